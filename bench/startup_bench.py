@@ -22,41 +22,24 @@ import argparse
 import atexit
 import json
 import os
-import shutil
-import signal
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
 
-from Xlib import X, Xatom
-from Xlib import display as xdisplay
-from Xlib import error as xerror
-
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
-SCREEN = "1280x1024x24"
+sys.path.insert(0, os.path.join(SOURCE_DIR, "tests", "e2e"))
+import harness  # noqa: E402  (the X server, processes and environment of the end-to-end tests)
+from harness import Child, XSession, wait_for  # noqa: E402
 
-# The countdown label in the window's client area: 分组框1 lies at (1, 0), the label at (512, 16)
-# in it, 40 x 40.
-COUNTDOWN = (513, 16, 40, 40)
+CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
+
+# The countdown label in the window's client area.
+COUNTDOWN = harness.COUNTDOWN.moved(*harness.GROUP_BOX_ORIGIN)
 
 START_TIMEOUT = 60.0  # generous: the machine may be shared
 POLL_INTERVAL = 0.002
-
-_children = []
-
-
-def wait_for(condition, timeout, what, interval=POLL_INTERVAL):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() >= deadline:
-            raise TimeoutError(f"gave up after {timeout:.0f} s waiting for {what}")
-        time.sleep(interval)
 
 
 def sleep_until(moment):
@@ -65,125 +48,16 @@ def sleep_until(moment):
         time.sleep(delay)
 
 
-class Child:
-    """A started process, leader of its own process group."""
-
-    def __init__(self, args, env, **options):
-        self.process = subprocess.Popen(args, env=env, start_new_session=True,
-                                        stdin=subprocess.DEVNULL, **options)
-        _children.append(self)
-
-    @property
-    def pid(self):
-        return self.process.pid
-
-    def stop(self):
-        if self in _children:
-            _children.remove(self)
-        for sig in (signal.SIGTERM, signal.SIGKILL):
-            try:
-                os.killpg(self.process.pid, sig)
-            except ProcessLookupError:
-                pass
-            try:
-                self.process.wait(5.0)
-                return
-            except subprocess.TimeoutExpired:
-                continue
+def countdown_shown(client, window):
+    """Whether the countdown area shows red digits: the "10" of a cover painted in time (a start
+    slower than the first tick would show a "9")."""
+    image = client.grab_window_image(window, COUNTDOWN)
+    return image is not None and harness.has_ink(image, keep=harness.is_red)
 
 
-@atexit.register
-def _stop_children():
-    for child in reversed(list(_children)):
-        child.stop()
-
-
-signal.signal(signal.SIGTERM, lambda signum, frame: sys.exit(128 + signum))
-
-
-class XServer:
-    """Xvfb on the display it picks itself (-displayfd) with openbox as the window manager."""
-
-    def __init__(self, home):
-        self.home = home
-        read_end, write_end = os.pipe()
-        log = open(os.path.join(home, "xvfb.log"), "wb")
-        self.server = Child(["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN,
-                             "-nolisten", "tcp", "-noreset"],
-                            {"PATH": "/usr/bin:/bin"}, pass_fds=(write_end,), stdout=log,
-                            stderr=log)
-        os.close(write_end)
-        with os.fdopen(read_end) as numbers:
-            number = numbers.readline().strip()
-        if not number:
-            raise RuntimeError(f"Xvfb did not start; see {log.name}")
-        self.display = f":{number}"
-        self.connection = wait_for(self._connect, START_TIMEOUT, "Xvfb", interval=0.05)
-        self.root = self.connection.screen().root
-        log = open(os.path.join(home, "openbox.log"), "wb")
-        self.window_manager = Child(["openbox"], self.environment(), stdout=log, stderr=log)
-        check = self.connection.intern_atom("_NET_SUPPORTING_WM_CHECK")
-        wait_for(lambda: self.root.get_full_property(check, X.AnyPropertyType), START_TIMEOUT,
-                 "openbox", interval=0.05)
-        self.client_list = self.connection.intern_atom("_NET_CLIENT_LIST")
-        self.wm_pid = self.connection.intern_atom("_NET_WM_PID")
-
-    def _connect(self):
-        try:
-            return xdisplay.Display(self.display)
-        except Exception:  # not accepting connections yet
-            return None
-
-    def environment(self):
-        return {"PATH": "/usr/bin:/bin", "HOME": self.home, "DISPLAY": self.display,
-                "LANG": "C.UTF-8"}
-
-    def close(self):
-        self.connection.close()
-        self.window_manager.stop()
-        self.server.stop()
-
-    def managed_window_of(self, pid):
-        """The client window that the window manager manages for the process, or None."""
-        clients = self.root.get_full_property(self.client_list, Xatom.WINDOW)
-        for window_id in clients.value if clients else ():
-            window = self.connection.create_resource_object("window", window_id)
-            try:
-                owner = window.get_full_property(self.wm_pid, Xatom.CARDINAL)
-            except xerror.XError:
-                continue  # gone meanwhile
-            if owner and owner.value[0] == pid:
-                return window
-        return None
-
-    def viewable(self, window):
-        try:
-            return window.get_attributes().map_state == X.IsViewable
-        except xerror.XError:
-            return False
-
-    def countdown_shown(self, window):
-        """Whether the countdown area shows red digits: the "10" of a cover painted in time (a
-        start slower than the first tick would show a "9")."""
-        left, top, width, height = COUNTDOWN
-        try:
-            pixels = window.get_image(left, top, width, height, X.ZPixmap, 0xFFFFFFFF).data
-        except xerror.XError:
-            return False  # not viewable (yet)
-        return sum(1 for offset in range(0, len(pixels) - 3, 4) if is_red(pixels, offset)) >= 20
-
-    def countdown_gone(self, window):
-        left, top, width, height = COUNTDOWN
-        try:
-            pixels = window.get_image(left, top, width, height, X.ZPixmap, 0xFFFFFFFF).data
-        except xerror.XError:
-            return False
-        return not any(is_red(pixels, offset) for offset in range(0, len(pixels) - 3, 4))
-
-
-def is_red(pixels, offset):
-    """The pixel at offset of a 32-bit ZPixmap image (blue, green, red, unused)."""
-    return pixels[offset + 2] >= 200 and pixels[offset + 1] <= 90 and pixels[offset] <= 90
+def countdown_gone(client, window):
+    image = client.grab_window_image(window, COUNTDOWN)
+    return image is not None and not harness.has_ink(image, keep=harness.is_red, at_least=1)
 
 
 def cpu_seconds(pid):
@@ -202,23 +76,25 @@ def resident_kb(pid):
 
 
 class Bench:
-    def __init__(self, server, home, args):
-        self.server = server
-        self.home = home
+    def __init__(self, session, args):
+        self.session = session
+        self.client = session.client
         self.args = args
 
     def start(self, binary):
-        runtime = tempfile.mkdtemp(prefix="runtime-", dir=self.home)
+        runtime = tempfile.mkdtemp(prefix="runtime-", dir=self.session.home)
         os.chmod(runtime, 0o700)
-        env = dict(self.server.environment(), XDG_RUNTIME_DIR=runtime)
+        env = self.session.environment({"XDG_RUNTIME_DIR": runtime})
         started = time.monotonic()
-        child = Child([binary], env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        child = Child([binary], env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                      stderr=subprocess.DEVNULL)
         return child, started
 
     def window_of(self, child, started):
-        window = wait_for(lambda: self.server.managed_window_of(child.pid), START_TIMEOUT,
-                          "the window to be managed")
-        wait_for(lambda: self.server.viewable(window), START_TIMEOUT, "the window to show")
+        window = wait_for(lambda: self.client.managed_window_of(child.pid), START_TIMEOUT,
+                          "the window to be managed", interval=POLL_INTERVAL)
+        wait_for(lambda: self.client.viewable(window), START_TIMEOUT, "the window to show",
+                 interval=POLL_INTERVAL)
         return window, time.monotonic() - started
 
     def run_empty(self):
@@ -235,8 +111,8 @@ class Bench:
         pid = child.pid
         try:
             window, viewable = self.window_of(child, started)
-            wait_for(lambda: self.server.countdown_shown(window), START_TIMEOUT,
-                     "the red countdown")
+            wait_for(lambda: countdown_shown(self.client, window), START_TIMEOUT,
+                     "the red countdown", interval=POLL_INTERVAL)
             painted = time.monotonic() - started
             # The CPU window opens 1 s after exec, or as soon as the cover is up if that is later.
             sleep_until(started + 1.0)
@@ -245,7 +121,7 @@ class Bench:
             rss = resident_kb(pid)
             sleep_until(started + 9.0)
             cover_to, cover_cpu_to = time.monotonic(), cpu_seconds(pid)
-            wait_for(lambda: self.server.countdown_gone(window), START_TIMEOUT,
+            wait_for(lambda: countdown_gone(self.client, window), START_TIMEOUT,
                      "the cover to go", interval=0.1)
             time.sleep(1.0)  # the last repaints of the grid
             after_from, after_cpu_from = time.monotonic(), cpu_seconds(pid)
@@ -359,11 +235,9 @@ def main():
     if not args.program or not args.empty:
         args.program, args.empty = build(args.build_dir)
 
-    home = tempfile.mkdtemp(prefix="fokarium-bench-")
-    atexit.register(shutil.rmtree, home, True)
-    server = XServer(home)
-    atexit.register(server.close)
-    bench = Bench(server, home, args)
+    session = XSession(window_manager=True)
+    atexit.register(session.close)
+    bench = Bench(session, args)
     load_before = os.getloadavg()
     empty, program = [], []
     for round_number in range(args.warmup + args.runs):

@@ -352,6 +352,39 @@ class XClient:
                 found.append(window)
         return found
 
+    def managed_window_of(self, pid):
+        """The id of the top-level window the window manager manages for the process, or None."""
+        from Xlib import Xatom
+        clients = self.root.get_full_property(self.display.intern_atom("_NET_CLIENT_LIST"),
+                                              Xatom.WINDOW)
+        owner_atom = self.display.intern_atom("_NET_WM_PID")
+        for window in clients.value if clients else ():
+            try:
+                owner = self.display.create_resource_object("window", window).get_full_property(
+                    owner_atom, Xatom.CARDINAL)
+            except self._error.XError:
+                continue  # gone meanwhile
+            if owner and owner.value[0] == pid:
+                return window
+        return None
+
+    def viewable(self, window):
+        try:
+            attributes = self.display.create_resource_object("window", window).get_attributes()
+        except self._error.XError:
+            return False
+        return attributes.map_state == self._X.IsViewable
+
+    def grab_window_image(self, window, rect):
+        """A rectangle of a window, in the window's own coordinates, as an RGB image straight
+        from the server; None while the window cannot be read (not viewable)."""
+        try:
+            data = self.display.create_resource_object("window", window).get_image(
+                rect.left, rect.top, rect.width, rect.height, self._X.ZPixmap, 0xFFFFFFFF).data
+        except self._error.XError:
+            return None
+        return Image.frombytes("RGB", (rect.width, rect.height), data, "raw", "BGRX")
+
     def focus(self):
         """The id of the window with the X input focus (or PointerRoot, None: 1, 0)."""
         focus = self.display.get_input_focus().focus

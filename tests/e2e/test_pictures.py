@@ -58,6 +58,42 @@ class PicturesTest(ProgramTestCase):
         # Still stretches of the animation last at most 360 ms, less than the freeze.
         self.assertGreaterEqual(len(set(during)), 2, "the fingerprint goes on during the freeze")
 
+    def test_fingerprint_animates_again_after_minimize_and_restore(self):
+        """Minimized, the window hides the fingerprint, which goes on in time without drawing;
+        restored, it moves on screen again. This needs the cover up throughout: a machine so slow
+        that the countdown ends first is given a new start."""
+        for _ in range(3):
+            program = self.start()
+            session, client = program.session, program.session.client
+            fingerprint = program.rect_on_screen(ENTER_PICTURE)
+            countdown = program.rect_on_screen(COUNTDOWN)
+            frame = session.frame_rect(program.window)
+
+            def moves():
+                """Whether the fingerprint shows three different pictures while the cover is
+                up; None once the countdown has ended."""
+                seen = set()
+                while red_in(client.grab(countdown)):
+                    seen.add(client.grab(fingerprint))
+                    if len(seen) >= 3:
+                        return True
+                return None
+
+            if not moves():
+                program.stop()
+                continue
+            session.tool("xdotool", "windowminimize", program.window, check=True)
+            self.wait(lambda: "Iconic" in session.tool("xprop", "-id", program.window, "WM_STATE"),
+                      harness.SCREEN_TIMEOUT, "the window minimized")
+            session.tool("xdotool", "windowactivate", program.window)
+            self.wait(lambda: session.frame_rect(program.window) == frame, harness.SCREEN_TIMEOUT,
+                      f"the window restored at {frame}")
+            moved = moves()
+            if moved is not None:
+                return
+            program.stop()  # the countdown ended before the look
+        self.fail("the fingerprint did not move again before the countdown ended, three times")
+
     def test_window_icon_holds_the_number_grid(self):
         program = self.start()
         connection = program.session.client.display

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace pictures {
 namespace {
@@ -20,12 +21,14 @@ using fixtures::solidFrame;
 
 constexpr std::uint32_t kWhite = 0xFFFFFFFF;
 constexpr std::uint32_t kRed = 0xFFE50112;
+constexpr std::uint32_t kBlue = 0xFF0000FF;
+constexpr std::uint32_t kGreen = 0xFF00FF00;
 
 // Waits until the player has drawn `count` frames, with a bound generous enough for a loaded
 // machine and ThreadSanitizer's slowdown.
 bool waitForFrames(const AnimationPlayer& player, std::uint64_t count) {
     const auto giveUp = std::chrono::steady_clock::now() + 60s;
-    while (player.framesDrawn() < count) {
+    while (player.framesPlayed() < count) {
         if (std::chrono::steady_clock::now() > giveUp) {
             return false;
         }
@@ -99,6 +102,86 @@ TEST(AnimationPlayer, FollowsTheFrameScheduleAndWraps) {
     EXPECT_EQ(draws[37].changed, (CanvasArea{1, 0, 36, 1}));
 }
 
+// Three frames on a 4 x 1 canvas, none of which covers all of it: frame 0 paints pixel 0 red,
+// frame 1 pixels 0 and 1 blue and red, frame 2 pixels 2 and 3 blue and green. Drawn from white,
+// frame after frame: R W W W, B R W W, B R B G, R R B G, B R B G, R R B G, ...
+GifAnimation patchworkAnimation() {
+    GifAnimation animation{.width = 4, .height = 1};
+    animation.frames.push_back(solidFrame(0, 0, 1, 1, 1));
+    animation.frames.push_back(solidFrame(0, 0, 2, 1, 2));
+    animation.frames.back().indices = {2, 1};
+    animation.frames.push_back(solidFrame(2, 0, 2, 1, 2));
+    animation.frames.back().indices = {2, 3};
+    for (GifFrame& frame : animation.frames) {
+        setColours(frame, {{1, kRed}, {2, kBlue}, {3, kGreen}});
+    }
+    return animation;
+}
+
+// While hidden the animation goes on in time, drawing nothing and telling nobody; the canvas
+// looks as though every frame whose time has come had been drawn, when it is looked at while
+// hidden and once it is shown again. Frames come every 40 ms.
+TEST(AnimationPlayer, GoesOnWhileHiddenAndCatchesUpWhenLookedAt) {
+    constexpr std::uint32_t W = kWhite, R = kRed, B = kBlue, G = kGreen;
+    struct Case {
+        const char* what;
+        bool hiddenFromStart;                             // else hidden once frame 0 is drawn
+        std::optional<std::chrono::milliseconds> shownAt; // else looked at while hidden
+        std::uint64_t played;
+        int told; // frames drawn while shown
+        std::vector<std::uint32_t> pixels;
+        CanvasArea changed;
+    };
+    const Case cases[] = {
+        // Frames 0..6 pass hidden; frame 7, the second cycle's frame 1, is due at 280 ms.
+        {"hidden from the start, shown at 280 ms", true, 280ms, 8, 1, {B, R, B, G}, {0, 0, 4, 1}},
+        // Frame 0 drawn; 1..3 pass hidden; frame 4 (frame 1 again) is due at 160 ms.
+        {"hidden after frame 0, shown at 160 ms", false, 160ms, 5, 2, {B, R, B, G}, {0, 0, 4, 1}},
+        // Shown in the middle of frame 7: frame 8 is still due at 320 ms.
+        {"hidden from the start, shown at 300 ms", true, 300ms, 9, 2, {B, R, B, G}, {0, 0, 4, 1}},
+        // Frame 0 drawn, frame 1 played hidden.
+        {"hidden after frame 0, looked at while hidden",
+         false,
+         std::nullopt,
+         2,
+         1,
+         {B, R, W, W},
+         {0, 0, 2, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Once shown, the worker parks at the first frame due 30 ms or more after that.
+        FakeClock clock(c.shownAt.value_or(1000ms) + 30ms);
+        AnimationPlayer* self = nullptr;
+        int told = 0;
+        AnimationPlayer player(
+            patchworkAnimation(), kWhite,
+            [&](const CanvasArea&) {
+                if (++told == 1 && !c.hiddenFromStart) {
+                    self->setShown(false);
+                }
+            },
+            clock);
+        self = &player;
+        player.setShown(!c.hiddenFromStart);
+        player.start();
+        // The frame that finds the player hidden parks the worker until it is shown.
+        ASSERT_TRUE(waitForFrames(player, c.hiddenFromStart ? 1 : 2));
+        if (c.shownAt) {
+            clock.sleepUntil(FakeClock::start() + *c.shownAt);
+            player.setShown(true);
+            ASSERT_TRUE(waitForFrames(player, c.played));
+        }
+        player.takeChanges([&](const GifCanvas& canvas, const CanvasArea& changed) {
+            EXPECT_EQ(std::vector<std::uint32_t>(canvas.pixels(), canvas.pixels() + 4), c.pixels);
+            EXPECT_EQ(changed, c.changed);
+        });
+        player.stop();
+        EXPECT_EQ(player.framesPlayed(), c.played);
+        EXPECT_EQ(told, c.told) << "only frames drawn while shown are told";
+    }
+}
+
 // A view of the canvas learns what to redo: the union of the frames' changes since it last
 // looked, and nothing when nothing has changed since.
 TEST(AnimationPlayer, HandsOverTheChangesSinceTheLastLook) {
@@ -136,7 +219,7 @@ TEST(AnimationPlayer, DecodesOnTheWorkerAndKeepsTheBackgroundWhenThatFails) {
                            0xFF123456, {});
     broken.start();
     broken.stop(); // joins the worker, which has nothing to play
-    EXPECT_EQ(broken.framesDrawn(), 0u);
+    EXPECT_EQ(broken.framesPlayed(), 0u);
     broken.withCanvas([](const GifCanvas& canvas) {
         EXPECT_EQ(std::count(canvas.pixels(), canvas.pixels() + 37, 0xFF123456u), 37);
     });
@@ -149,7 +232,7 @@ TEST(AnimationPlayer, ShowsTheBackgroundBeforeTheFirstFrame) {
         EXPECT_EQ(canvas.width(), 37);
         EXPECT_EQ(std::count(canvas.pixels(), canvas.pixels() + 37, 0xFF123456u), 37);
     });
-    EXPECT_EQ(player.framesDrawn(), 0u);
+    EXPECT_EQ(player.framesPlayed(), 0u);
 }
 
 TEST(AnimationPlayer, StopCutsALongWaitShort) {
@@ -161,7 +244,7 @@ TEST(AnimationPlayer, StopCutsALongWaitShort) {
     const auto before = std::chrono::steady_clock::now();
     player.stop();
     EXPECT_LT(std::chrono::steady_clock::now() - before, 60s) << "not the frame's 11 minutes";
-    EXPECT_EQ(player.framesDrawn(), 1u);
+    EXPECT_EQ(player.framesPlayed(), 1u);
 }
 
 // The animation needs nothing from the thread that started it: while that thread sleeps (as the
@@ -171,7 +254,7 @@ TEST(AnimationPlayer, KeepsDrawingWhileTheGuiThreadIsBusy) {
     player.start();
     ASSERT_TRUE(waitForFrames(player, 1));
     // waitForFrames only sleeps and reads the counter.
-    EXPECT_TRUE(waitForFrames(player, player.framesDrawn() + 5));
+    EXPECT_TRUE(waitForFrames(player, player.framesPlayed() + 5));
 }
 
 // Readers never see a frame half drawn: every frame fills the whole canvas with one colour. On a

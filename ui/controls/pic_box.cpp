@@ -98,6 +98,18 @@ void PicBoxWidget::paintEvent(QPaintEvent*) {
     view_->paint(painter, rect(), *this);
 }
 
+void PicBoxWidget::showEvent(QShowEvent*) {
+    if (view_) {
+        view_->setShown(true);
+    }
+}
+
+void PicBoxWidget::hideEvent(QHideEvent*) {
+    if (view_) {
+        view_->setShown(false);
+    }
+}
+
 PicBoxControl::PicBoxControl(const ControlRecord& record, FormWindow& window, QWidget* parent)
     : WidgetControl(record, window,
                     new PicBoxWidget(record, makePictureView(record.picture), parent)) {

@@ -17,6 +17,8 @@ public:
     virtual void prepare(const QWidget& box) { (void)box; }
     // Animations start when their box is first painted; frameReady may be called from any thread.
     virtual void start(std::function<void()> frameReady) { (void)frameReady; }
+    // Whether the box is on screen; an animation goes on while hidden but draws nothing.
+    virtual void setShown(bool shown) { (void)shown; }
     virtual void paint(QPainter& painter, const QRect& area, const QWidget& box) = 0;
 };
 

@@ -157,7 +157,8 @@ void rescalePart(const QImage& canvas, const pictures::CanvasArea& changed, QIma
 // The enter picture: its animation composes frame by frame onto a canvas on a clock of its own;
 // the box shows the canvas stretched to its whole area. The stretched picture is kept and only
 // the part that a frame has changed is scaled anew, once, when the box is next painted; frames
-// that change nothing, and frames drawn while the box is hidden, cost no paint.
+// that change nothing cost no paint, and frames that come while the box is hidden are not even
+// drawn onto the canvas until it is shown again.
 class AnimationView : public PictureView {
 public:
     AnimationView(std::span<const std::uint8_t> gif, pictures::PictureSize size)
@@ -171,7 +172,15 @@ public:
                     frameReady();
                 }
             });
+        player_->setShown(shown_);
         player_->start();
+    }
+
+    void setShown(bool shown) override {
+        shown_ = shown;
+        if (player_) {
+            player_->setShown(shown);
+        }
     }
 
     void paint(QPainter& painter, const QRect& area, const QWidget& box) override {
@@ -199,6 +208,7 @@ private:
     std::span<const std::uint8_t> gif_;
     pictures::PictureSize size_;
     std::unique_ptr<pictures::AnimationPlayer> player_;
+    bool shown_ = true;
     QImage scaled_; // the canvas stretched to the box; touched on the GUI thread only
 };
 

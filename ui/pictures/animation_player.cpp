@@ -2,6 +2,7 @@
 
 #include "ui/pictures/frame_schedule.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace pictures {
@@ -74,41 +75,134 @@ void AnimationPlayer::stop() {
     }
 }
 
-void AnimationPlayer::withCanvas(const std::function<void(const GifCanvas&)>& fn) const {
+void AnimationPlayer::setShown(bool shown) {
+    {
+        std::lock_guard lock(stateMutex_); // a worker waiting to be shown sees it
+        shown_ = shown;
+    }
+    wake_.notify_all();
+}
+
+void AnimationPlayer::withCanvas(const std::function<void(const GifCanvas&)>& fn) {
     std::lock_guard lock(canvasMutex_);
+    changes_ = changes_.united(drawOwedFrames());
     fn(canvas_);
 }
 
 void AnimationPlayer::takeChanges(
     const std::function<void(const GifCanvas&, const CanvasArea&)>& fn) {
     std::lock_guard lock(canvasMutex_);
-    fn(canvas_, changes_);
+    fn(canvas_, changes_.united(drawOwedFrames()));
     changes_ = {};
 }
 
+CanvasArea AnimationPlayer::drawOwedFrames() {
+    CanvasArea changed;
+    const std::size_t count = frames_.size();
+    const auto drawRun = [&](std::size_t from, std::uint64_t frames) {
+        for (std::uint64_t i = 0; i < frames; ++i) {
+            changed = changed.united(canvas_.draw(frames_[(from + i) % count]));
+        }
+    };
+    if (owedCount_ > 0) {
+        // The frames up to the end of the first cycle, one whole cycle for any number of them
+        // (each pixel ends as the last frame of a cycle to cover it left it, or as it was), and
+        // the start of the last cycle.
+        const std::uint64_t head = std::min<std::uint64_t>(owedCount_, (count - owedFrom_) % count);
+        const std::uint64_t rest = owedCount_ - head;
+        drawRun(owedFrom_, head);
+        drawRun(0, rest >= count ? count : 0);
+        drawRun(0, rest % count);
+        owedCount_ = 0;
+    }
+    return changed;
+}
+
 void AnimationPlayer::run() {
-    const std::optional<GifAnimation> animation = source_();
+    std::optional<GifAnimation> animation = source_();
     source_ = nullptr; // lets go of whatever it holds
     if (!animation || animation->frames.empty()) {
         return;
     }
-    for (std::size_t index = 0;; index = (index + 1) % animation->frames.size()) {
-        const GifFrame& frame = animation->frames[index];
-        const auto frameStart = clock_.now();
-        CanvasArea changed;
-        {
-            std::lock_guard lock(canvasMutex_);
-            changed = canvas_.draw(frame);
-            changes_ = changes_.united(changed);
+    {
+        std::lock_guard lock(canvasMutex_);
+        frames_ = std::move(animation->frames);
+    }
+    std::size_t index = 0;
+    auto frameStart = clock_.now();
+    for (;;) {
+        const bool drawn = play(index);
+        auto nextStart = frameStart + frameDelay(frames_[index]);
+        index = (index + 1) % frames_.size();
+        if (!drawn) {
+            // Hidden, the worker sleeps until it is shown again, and then notes at once the
+            // frames whose time has passed meanwhile.
+            if (!waitUntilShown()) {
+                return;
+            }
+            nextStart = notePastFrames(index, nextStart);
         }
-        ++framesDrawn_;
-        if (frameDrawn_) {
-            frameDrawn_(changed);
-        }
-        if (!waitUntil(frameStart + frameDelay(frame))) {
+        if (!waitUntil(nextStart)) {
             return;
         }
+        frameStart = drawn ? clock_.now() : nextStart;
     }
+}
+
+bool AnimationPlayer::play(std::size_t index) {
+    std::optional<CanvasArea> changed; // none while hidden
+    {
+        std::lock_guard lock(canvasMutex_);
+        if (shown_) {
+            changed = drawOwedFrames().united(canvas_.draw(frames_[index]));
+            changes_ = changes_.united(*changed);
+        } else {
+            owe(index, 1);
+        }
+    }
+    ++framesPlayed_;
+    if (changed && frameDrawn_) {
+        frameDrawn_(*changed);
+    }
+    return changed.has_value();
+}
+
+void AnimationPlayer::owe(std::size_t from, std::uint64_t frames) {
+    if (owedCount_ == 0) {
+        owedFrom_ = from;
+    }
+    owedCount_ += frames;
+}
+
+AnimationClock::TimePoint AnimationPlayer::notePastFrames(std::size_t& index,
+                                                          AnimationClock::TimePoint start) {
+    const auto now = clock_.now();
+    std::lock_guard lock(canvasMutex_);
+    const std::size_t count = frames_.size();
+    std::chrono::milliseconds cycle{0};
+    for (const GifFrame& frame : frames_) {
+        cycle += frameDelay(frame);
+    }
+    if (now - start >= cycle) { // a cycle begins at `index` as well as anywhere
+        const auto cycles = static_cast<std::uint64_t>((now - start) / cycle);
+        owe(index, cycles * count);
+        framesPlayed_ += cycles * count;
+        start += cycles * cycle;
+    }
+    for (auto delay = frameDelay(frames_[index]); start + delay <= now;
+         delay = frameDelay(frames_[index])) {
+        owe(index, 1);
+        ++framesPlayed_;
+        start += delay;
+        index = (index + 1) % count;
+    }
+    return start;
+}
+
+bool AnimationPlayer::waitUntilShown() {
+    std::unique_lock lock(stateMutex_);
+    wake_.wait(lock, [this] { return stopRequested_ || shown_.load(); });
+    return !stopRequested_;
 }
 
 bool AnimationPlayer::waitUntil(AnimationClock::TimePoint deadline) {

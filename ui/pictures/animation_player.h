@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace pictures {
 
@@ -38,14 +39,21 @@ AnimationClock& systemAnimationClock();
 // frame. nullopt (a picture that cannot be decoded) leaves the canvas as it is.
 using AnimationSource = std::function<std::optional<GifAnimation>()>;
 
-// Called on the worker thread after each frame has been drawn onto the canvas, with the canvas not
-// locked, and the area of the canvas the frame changed (empty for a frame that changed nothing).
+// Called on the worker thread after each frame has been drawn onto the canvas while shown, with the
+// canvas not locked, and the area of the canvas the frame changed (empty for a frame that changed
+// nothing).
 using FrameDrawn = std::function<void(const CanvasArea& changed)>;
 
 // Plays an animation onto its canvas on a worker thread of its own, so that the animation keeps
 // going while the GUI thread is busy. For each frame: note the time, draw the frame, report it,
 // wait until its delay has passed since the noted time; after the last frame the first comes
 // again, without end (the file's repetition count is not consulted).
+//
+// While its view is hidden the animation goes on in time, but its frames are only noted, not
+// drawn, and the worker sleeps until the view is shown again; it then notes at once the frames
+// whose time has passed and goes on with the one whose time it is. The canvas is brought up to
+// date when it is next looked at or drawn on, with at most three cycles' worth of frames however
+// long it was hidden, since a whole cycle drawn twice leaves the canvas as drawn once.
 class AnimationPlayer {
 public:
     // frameDrawn must not call stop() or destroy the player.
@@ -67,17 +75,32 @@ public:
     // Ends the worker at once, also in the middle of a wait, and joins it. Idempotent.
     void stop();
 
-    // Runs fn with the canvas locked: a frame being drawn and a repaint exclude each other.
-    void withCanvas(const std::function<void(const GifCanvas&)>& fn) const;
+    // Whether the view of the canvas is on screen; shown from construction on.
+    void setShown(bool shown);
+
+    // Runs fn with the canvas locked and up to date: a frame being drawn and a repaint exclude
+    // each other.
+    void withCanvas(const std::function<void(const GifCanvas&)>& fn);
     // The same, also handing over the area that frames have changed since the last call (empty
     // on the first), so that a view of the canvas redoes only that part.
     void takeChanges(const std::function<void(const GifCanvas&, const CanvasArea& changed)>& fn);
 
-    // Frames drawn so far, over all cycles.
-    std::uint64_t framesDrawn() const { return framesDrawn_.load(); }
+    // Frames played so far, over all cycles, drawn or (while hidden) only noted.
+    std::uint64_t framesPlayed() const { return framesPlayed_.load(); }
 
 private:
     void run();
+    // Draws frame `index` and reports it, or while hidden notes it; true when it was drawn.
+    bool play(std::size_t index);
+    // Notes `frames` frames from `from` on as played but not drawn; canvasMutex_ is held.
+    void owe(std::size_t from, std::uint64_t frames);
+    // Draws the frames noted while hidden; canvasMutex_ is held.
+    CanvasArea drawOwedFrames();
+    // Notes the frames from `index`, due at `start`, whose time has passed by now; returns when
+    // the frame now at `index` is due.
+    AnimationClock::TimePoint notePastFrames(std::size_t& index, AnimationClock::TimePoint start);
+    // Waits until the view is shown; false when the player has been stopped.
+    bool waitUntilShown();
     // Waits until `deadline`; false when the player has been stopped.
     bool waitUntil(AnimationClock::TimePoint deadline);
 
@@ -85,17 +108,21 @@ private:
     const FrameDrawn frameDrawn_;
     AnimationClock& clock_;
 
-    mutable std::mutex canvasMutex_; // guards the two members below
+    std::mutex canvasMutex_; // guards the members below up to stateMutex_
     GifCanvas canvas_;
     CanvasArea changes_;
+    std::vector<GifFrame> frames_; // set by the worker once decoded
+    std::size_t owedFrom_ = 0;     // the first frame noted but not drawn
+    std::uint64_t owedCount_ = 0;  // how many frames were noted since
 
-    std::mutex stateMutex_; // guards the three members below
+    std::mutex stateMutex_; // guards the four members below
     std::condition_variable wake_;
+    std::atomic<bool> shown_{true}; // also read without the mutex
     bool started_ = false;
     bool stopRequested_ = false;
     std::thread worker_;
 
-    std::atomic<std::uint64_t> framesDrawn_{0};
+    std::atomic<std::uint64_t> framesPlayed_{0};
 };
 
 } // namespace pictures
