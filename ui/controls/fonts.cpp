@@ -14,6 +14,10 @@ void allowSyntheticBoldAtEverySize() {
 void installDefaultGuiFont() {
     QFont font(QString::fromLatin1(defaultFace));
     font.setPixelSize(defaultGuiFontHeight);
+    // The texts are Han and Latin, which need no OpenType shaping: each character takes its own
+    // glyph and advance, kerning included, as a plain text-out draws them. Shaping them anyway
+    // is a good part of the work before the first paint.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     QApplication::setFont(font);
 }
 
