@@ -43,7 +43,8 @@ void drawOneCycleOfTheEnterPicture(benchmark::State& state) {
     for (auto _ : state) {
         for (const auto& frame : animation->frames) {
             canvas.draw(frame);
-            const QImage view(reinterpret_cast<const uchar*>(canvas.pixels()), canvas.width(),
+            const std::vector<std::uint32_t> pixels = canvas.pixels();
+            const QImage view(reinterpret_cast<const uchar*>(pixels.data()), canvas.width(),
                               canvas.height(), QImage::Format_ARGB32);
             benchmark::DoNotOptimize(
                 view.scaled(80, 80, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));

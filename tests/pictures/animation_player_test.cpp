@@ -52,8 +52,8 @@ GifAnimation countingAnimation() {
 }
 
 int redPixels(const GifCanvas& canvas) {
-    return static_cast<int>(
-        std::count(canvas.pixels(), canvas.pixels() + canvas.width() * canvas.height(), kRed));
+    const std::vector<std::uint32_t> pixels = canvas.pixels();
+    return static_cast<int>(std::count(pixels.begin(), pixels.end(), kRed));
 }
 
 TEST(AnimationPlayer, FollowsTheFrameScheduleAndWraps) {
@@ -173,7 +173,7 @@ TEST(AnimationPlayer, GoesOnWhileHiddenAndCatchesUpWhenLookedAt) {
             ASSERT_TRUE(waitForFrames(player, c.played));
         }
         player.takeChanges([&](const GifCanvas& canvas, const CanvasArea& changed) {
-            EXPECT_EQ(std::vector<std::uint32_t>(canvas.pixels(), canvas.pixels() + 4), c.pixels);
+            EXPECT_EQ(canvas.pixels(), c.pixels);
             EXPECT_EQ(changed, c.changed);
         });
         player.stop();
@@ -221,7 +221,7 @@ TEST(AnimationPlayer, DecodesOnTheWorkerAndKeepsTheBackgroundWhenThatFails) {
     broken.stop(); // joins the worker, which has nothing to play
     EXPECT_EQ(broken.framesPlayed(), 0u);
     broken.withCanvas([](const GifCanvas& canvas) {
-        EXPECT_EQ(std::count(canvas.pixels(), canvas.pixels() + 37, 0xFF123456u), 37);
+        EXPECT_EQ(canvas.pixels(), std::vector<std::uint32_t>(37, 0xFF123456u));
     });
 }
 
@@ -230,7 +230,7 @@ TEST(AnimationPlayer, ShowsTheBackgroundBeforeTheFirstFrame) {
     AnimationPlayer player(countingAnimation(), 0xFF123456, {}, clock);
     player.withCanvas([](const GifCanvas& canvas) {
         EXPECT_EQ(canvas.width(), 37);
-        EXPECT_EQ(std::count(canvas.pixels(), canvas.pixels() + 37, 0xFF123456u), 37);
+        EXPECT_EQ(canvas.pixels(), std::vector<std::uint32_t>(37, 0xFF123456u));
     });
     EXPECT_EQ(player.framesPlayed(), 0u);
 }
@@ -275,9 +275,9 @@ TEST(AnimationPlayer, CanvasReadersAndDrawingExcludeEachOther) {
     auto reader = [&] {
         while (!done) {
             player.withCanvas([&](const GifCanvas& canvas) {
-                const std::uint32_t* first = canvas.pixels();
-                const std::uint32_t* last = first + canvas.width() * canvas.height();
-                if (std::any_of(first, last, [&](std::uint32_t p) { return p != *first; })) {
+                const std::vector<std::uint32_t> pixels = canvas.pixels();
+                if (std::any_of(pixels.begin(), pixels.end(),
+                                [&](std::uint32_t p) { return p != pixels.front(); })) {
                     ++tornReads;
                 }
             });

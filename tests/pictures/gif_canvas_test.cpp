@@ -15,7 +15,7 @@ constexpr std::uint32_t G = 0xFFE5E5E5;
 constexpr std::uint32_t R = 0xFFE50112;
 
 std::vector<std::uint32_t> contents(const GifCanvas& canvas) {
-    return {canvas.pixels(), canvas.pixels() + canvas.width() * canvas.height()};
+    return canvas.pixels();
 }
 
 TEST(GifCanvas, StartsWithTheBackground) {
@@ -80,6 +80,35 @@ TEST(GifCanvas, IgnoresAFrameWhoseIndicesDoNotMatchItsSize) {
     setColours(frame, {{1, R}});
     canvas.draw(frame);
     EXPECT_EQ(contents(canvas), std::vector<std::uint32_t>(4, W));
+}
+
+// One byte a pixel while the canvas has met at most 256 colours, the background among them; the
+// frame that brings the 257th turns it into a colour a pixel, and no colour is lost on the way.
+TEST(GifCanvas, KeepsAByteAPixelUpTo256ColoursThenAColourAPixel) {
+    GifCanvas canvas(257, 1, W);
+    GifFrame many = solidFrame(0, 0, 255, 1, 0);
+    for (std::uint32_t i = 0; i < 255; ++i) {
+        many.indices[i] = static_cast<std::uint8_t>(i);
+        many.palette[i] = 0xFF000000u + i; // 255 colours besides the white background
+    }
+    EXPECT_EQ(canvas.draw(many), (CanvasArea{0, 0, 255, 1}));
+    GifFrame again = solidFrame(255, 0, 1, 1, 7); // a colour met before
+    again.palette = many.palette;
+    EXPECT_EQ(canvas.draw(again), (CanvasArea{255, 0, 1, 1}));
+    EXPECT_EQ(canvas.bytesPerPixel(), 1);
+
+    GifFrame newColour = solidFrame(256, 0, 1, 1, 0);
+    setColours(newColour, {{0, R}});
+    EXPECT_EQ(canvas.draw(newColour), (CanvasArea{256, 0, 1, 1}));
+    EXPECT_EQ(canvas.bytesPerPixel(), 4);
+
+    std::vector<std::uint32_t> expected;
+    for (std::uint32_t i = 0; i < 255; ++i) {
+        expected.push_back(0xFF000000u + i);
+    }
+    expected.push_back(0xFF000007u);
+    expected.push_back(R);
+    EXPECT_EQ(contents(canvas), expected);
 }
 
 } // namespace

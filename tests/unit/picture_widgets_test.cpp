@@ -106,7 +106,8 @@ TEST_F(ProgramTest, TheEnterPictureShowsTheCanvasExactlyStretched) {
     ASSERT_EQ(animation->frames.size(), 37u);
     pictures::GifCanvas canvas(animation->width, animation->height, 0xFFFFFFFF);
     const auto stretched = [&] {
-        return QImage(reinterpret_cast<const uchar*>(canvas.pixels()), canvas.width(),
+        const std::vector<std::uint32_t> pixels = canvas.pixels();
+        return QImage(reinterpret_cast<const uchar*>(pixels.data()), canvas.width(),
                       canvas.height(), QImage::Format_RGB32)
             .scaled(80, 80, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     };
@@ -117,6 +118,10 @@ TEST_F(ProgramTest, TheEnterPictureShowsTheCanvasExactlyStretched) {
     }
     const QImage coloured = stretched();
     ASSERT_NE(grey, coloured);
+    for (std::size_t i = 29; i < animation->frames.size(); ++i) {
+        canvas.draw(animation->frames[i]);
+    }
+    EXPECT_EQ(canvas.bytesPerPixel(), 1) << "the picture's colours fit a byte a pixel";
 
     bool sawGrey = false;
     bool sawColoured = false;

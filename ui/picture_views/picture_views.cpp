@@ -112,18 +112,20 @@ private:
     bool undecodable_ = false;
 };
 
-// The canvas's pixels as an image, without a copy; every pixel of the canvas is opaque.
-QImage canvasImage(const pictures::GifCanvas& canvas) {
-    return QImage(reinterpret_cast<const uchar*>(canvas.pixels()), canvas.width(), canvas.height(),
-                  canvas.width() * 4, QImage::Format_RGB32);
+// An area of the canvas as an image of its own; every pixel of the canvas is opaque.
+QImage canvasPart(const pictures::GifCanvas& canvas, const pictures::CanvasArea& area) {
+    QImage part(area.width, area.height, QImage::Format_RGB32);
+    canvas.copyArea(area, reinterpret_cast<std::uint32_t*>(part.bits()),
+                    static_cast<std::size_t>(part.bytesPerLine() / 4));
+    return part;
 }
 
 // Scales anew the part of `scaled` (the whole canvas scaled to its size) that the changed area of
 // the canvas falls on: the target pixels that cover the change, from the canvas pixels that those
 // cover. With a whole-number ratio (the 400 x 400 canvas in an 80 x 80 box) the result is the
 // same as scaling the whole canvas again.
-void rescalePart(const QImage& canvas, const pictures::CanvasArea& changed, QImage& scaled,
-                 Qt::TransformationMode mode) {
+void rescalePart(const pictures::GifCanvas& canvas, const pictures::CanvasArea& changed,
+                 QImage& scaled, Qt::TransformationMode mode) {
     const qint64 cw = canvas.width();
     const qint64 ch = canvas.height();
     const qint64 sw = scaled.width();
@@ -140,10 +142,10 @@ void rescalePart(const QImage& canvas, const pictures::CanvasArea& changed, QIma
     if (left >= right || top >= bottom || sourceLeft >= sourceRight || sourceTop >= sourceBottom) {
         return;
     }
-    const QImage source(canvas.constBits() + sourceTop * canvas.bytesPerLine() + sourceLeft * 4,
-                        static_cast<int>(sourceRight - sourceLeft),
-                        static_cast<int>(sourceBottom - sourceTop), canvas.bytesPerLine(),
-                        canvas.format());
+    const QImage source =
+        canvasPart(canvas, {static_cast<int>(sourceLeft), static_cast<int>(sourceTop),
+                            static_cast<int>(sourceRight - sourceLeft),
+                            static_cast<int>(sourceBottom - sourceTop)});
     const QImage part = source
                             .scaled(static_cast<int>(right - left), static_cast<int>(bottom - top),
                                     Qt::IgnoreAspectRatio, mode)
@@ -191,14 +193,13 @@ public:
         const Qt::TransformationMode mode = scalingFor(box);
         player_->takeChanges(
             [&](const pictures::GifCanvas& canvas, const pictures::CanvasArea& changed) {
-                const QImage view = canvasImage(canvas);
                 if (scaled_.size() != size) {
-                    // a copy of its own, made before the lock goes
-                    scaled_ = view.scaled(size, Qt::IgnoreAspectRatio, mode)
+                    scaled_ = canvasPart(canvas, {0, 0, canvas.width(), canvas.height()})
+                                  .scaled(size, Qt::IgnoreAspectRatio, mode)
                                   .convertToFormat(QImage::Format_RGB32);
                     scaled_.setDevicePixelRatio(box.devicePixelRatioF());
                 } else if (!changed.empty()) {
-                    rescalePart(view, changed, scaled_, mode);
+                    rescalePart(canvas, changed, scaled_, mode);
                 }
             });
         painter.drawImage(area.topLeft(), scaled_);

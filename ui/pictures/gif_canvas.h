@@ -2,6 +2,7 @@
 
 #include "ui/pictures/gif_decoder.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -21,8 +22,11 @@ struct CanvasArea {
     friend bool operator==(const CanvasArea&, const CanvasArea&) = default;
 };
 
-// The picture an animation has built up so far. Pixels are 0xAARRGGBB in one std::uint32_t each,
-// row-major without padding: the layout of QImage::Format_ARGB32.
+// The picture an animation has built up so far. Colours are 0xAARRGGBB.
+//
+// An animation seldom uses more than 256 colours in all, so the canvas keeps one byte a pixel, an
+// index into the colours it has met, a quarter of the memory of a colour a pixel; the first frame
+// that would bring a 257th colour turns it into a colour a pixel for good.
 class GifCanvas {
 public:
     // A width x height canvas filled with backgroundArgb.
@@ -35,14 +39,29 @@ public:
     // colour: empty for a frame that leaves the picture as it was.
     CanvasArea draw(const GifFrame& frame);
 
-    const std::uint32_t* pixels() const { return pixels_.data(); }
+    // Copies the colours of an area that lies within the canvas into rows of `target`, which
+    // start `stride` pixels apart.
+    void copyArea(const CanvasArea& area, std::uint32_t* target, std::size_t stride) const;
+    // All pixels, row-major without padding.
+    std::vector<std::uint32_t> pixels() const;
+
     int width() const { return width_; }
     int height() const { return height_; }
+    // 1 while the canvas keeps indices, 4 once it keeps colours.
+    int bytesPerPixel() const { return indexed() ? 1 : 4; }
 
 private:
+    bool indexed() const { return !colours_.empty(); }
+    // The canvas index of each palette index the frame's visible pixels use; false, leaving the
+    // canvas as it was, when they would bring more colours than an index can tell apart.
+    bool mapColours(const GifFrame& frame, std::vector<int>& map);
+    void switchToColours();
+
     int width_;
     int height_;
-    std::vector<std::uint32_t> pixels_;
+    std::vector<std::uint32_t> colours_; // the colours indices_ refer to; empty once switched
+    std::vector<std::uint8_t> indices_;
+    std::vector<std::uint32_t> argb_; // used once the canvas has switched
 };
 
 } // namespace pictures
