@@ -40,8 +40,12 @@ BENCHMARK(layOutAndFillSixBySix)->Unit(benchmark::kMicrosecond);
 void drawOneCycleOfTheEnterPicture(benchmark::State& state) {
     const auto animation = pictures::decodeGif(ui::enterGifBytes());
     pictures::GifCanvas canvas(animation->width, animation->height, 0xFFFFFFFF);
+    std::vector<pictures::FrameRuns> frames; // as the player keeps them
+    for (const auto& frame : animation->frames) {
+        frames.push_back(pictures::FrameRuns::of(frame, canvas.width(), canvas.height()));
+    }
     for (auto _ : state) {
-        for (const auto& frame : animation->frames) {
+        for (const auto& frame : frames) {
             canvas.draw(frame);
             const std::vector<std::uint32_t> pixels = canvas.pixels();
             const QImage view(reinterpret_cast<const uchar*>(pixels.data()), canvas.width(),

@@ -82,6 +82,21 @@ TEST(GifCanvas, IgnoresAFrameWhoseIndicesDoNotMatchItsSize) {
     EXPECT_EQ(contents(canvas), std::vector<std::uint32_t>(4, W));
 }
 
+// A frame is kept as the runs of its visible pixels, and only those.
+TEST(FrameRuns, HoldTheVisiblePixelsOnly) {
+    GifFrame frame = solidFrame(0, 0, 5, 2, 0);
+    frame.indices = {1, 9, 9, 2, 2, //
+                     9, 9, 9, 9, 9};
+    frame.transparentIndex = 9;
+    const FrameRuns runs = FrameRuns::of(frame, 5, 2);
+    ASSERT_EQ(runs.runs.size(), 2u);
+    EXPECT_EQ(runs.runs[0].start, 0u);
+    EXPECT_EQ(runs.runs[0].length, 1u);
+    EXPECT_EQ(runs.runs[1].start, 3u);
+    EXPECT_EQ(runs.runs[1].length, 2u);
+    EXPECT_EQ(runs.indices, (std::vector<std::uint8_t>{1, 2, 2}));
+}
+
 // One byte a pixel while the canvas has met at most 256 colours, the background among them; the
 // frame that brings the 257th turns it into a colour a pixel, and no colour is lost on the way.
 TEST(GifCanvas, KeepsAByteAPixelUpTo256ColoursThenAColourAPixel) {

@@ -101,7 +101,7 @@ CanvasArea AnimationPlayer::drawOwedFrames() {
     const std::size_t count = frames_.size();
     const auto drawRun = [&](std::size_t from, std::uint64_t frames) {
         for (std::uint64_t i = 0; i < frames; ++i) {
-            changed = changed.united(canvas_.draw(frames_[(from + i) % count]));
+            changed = changed.united(canvas_.draw(frames_[(from + i) % count].runs));
         }
     };
     if (owedCount_ > 0) {
@@ -124,15 +124,23 @@ void AnimationPlayer::run() {
     if (!animation || animation->frames.empty()) {
         return;
     }
+    // Only the runs are kept: the frames' rectangles are mostly transparent.
+    std::vector<Frame> frames;
+    frames.reserve(animation->frames.size());
+    for (const GifFrame& frame : animation->frames) {
+        frames.push_back(
+            {FrameRuns::of(frame, canvas_.width(), canvas_.height()), frameDelay(frame)});
+    }
+    animation.reset();
     {
         std::lock_guard lock(canvasMutex_);
-        frames_ = std::move(animation->frames);
+        frames_ = std::move(frames);
     }
     std::size_t index = 0;
     auto frameStart = clock_.now();
     for (;;) {
         const bool drawn = play(index);
-        auto nextStart = frameStart + frameDelay(frames_[index]);
+        auto nextStart = frameStart + frames_[index].delay;
         index = (index + 1) % frames_.size();
         if (!drawn) {
             // Hidden, the worker sleeps until it is shown again, and then notes at once the
@@ -154,7 +162,7 @@ bool AnimationPlayer::play(std::size_t index) {
     {
         std::lock_guard lock(canvasMutex_);
         if (shown_) {
-            changed = drawOwedFrames().united(canvas_.draw(frames_[index]));
+            changed = drawOwedFrames().united(canvas_.draw(frames_[index].runs));
             changes_ = changes_.united(*changed);
         } else {
             owe(index, 1);
@@ -180,8 +188,8 @@ AnimationClock::TimePoint AnimationPlayer::notePastFrames(std::size_t& index,
     std::lock_guard lock(canvasMutex_);
     const std::size_t count = frames_.size();
     std::chrono::milliseconds cycle{0};
-    for (const GifFrame& frame : frames_) {
-        cycle += frameDelay(frame);
+    for (const Frame& frame : frames_) {
+        cycle += frame.delay;
     }
     if (now - start >= cycle) { // a cycle begins at `index` as well as anywhere
         const auto cycles = static_cast<std::uint64_t>((now - start) / cycle);
@@ -189,8 +197,7 @@ AnimationClock::TimePoint AnimationPlayer::notePastFrames(std::size_t& index,
         framesPlayed_ += cycles * count;
         start += cycles * cycle;
     }
-    for (auto delay = frameDelay(frames_[index]); start + delay <= now;
-         delay = frameDelay(frames_[index])) {
+    for (auto delay = frames_[index].delay; start + delay <= now; delay = frames_[index].delay) {
         owe(index, 1);
         ++framesPlayed_;
         start += delay;

@@ -111,9 +111,13 @@ private:
     std::mutex canvasMutex_; // guards the members below up to stateMutex_
     GifCanvas canvas_;
     CanvasArea changes_;
-    std::vector<GifFrame> frames_; // set by the worker once decoded
-    std::size_t owedFrom_ = 0;     // the first frame noted but not drawn
-    std::uint64_t owedCount_ = 0;  // how many frames were noted since
+    struct Frame {
+        FrameRuns runs;
+        std::chrono::milliseconds delay;
+    };
+    std::vector<Frame> frames_;   // set by the worker once decoded
+    std::size_t owedFrom_ = 0;    // the first frame noted but not drawn
+    std::uint64_t owedCount_ = 0; // how many frames were noted since
 
     std::mutex stateMutex_; // guards the four members below
     std::condition_variable wake_;

@@ -8,59 +8,40 @@ namespace {
 
 constexpr std::size_t indexLimit = 256;
 
-// The part of a frame that falls on a width x height canvas, as half-open ranges; 64-bit ends, so
-// that a frame placed near INT_MAX does not wrap around onto the canvas.
-struct Overlap {
-    int firstColumn, endColumn, firstRow, endRow;
-};
-
-Overlap overlapOf(const GifFrame& frame, int width, int height) {
-    return {
-        std::max(frame.left, 0),
-        static_cast<int>(std::min<std::int64_t>(std::int64_t{frame.left} + frame.width, width)),
-        std::max(frame.top, 0),
-        static_cast<int>(std::min<std::int64_t>(std::int64_t{frame.top} + frame.height, height))};
-}
-
-// Writes each visible pixel of the frame over the canvas's `target`, as `value(index)`, and
-// returns the area of the pixels that changed.
+// Writes each pixel of the frame's runs over the canvas's `target`, as `value(index)`, and returns
+// the area of the pixels that changed.
 template <typename Pixel, typename Value>
-CanvasArea drawInto(const GifFrame& frame, const Overlap& o, std::vector<Pixel>& target, int width,
-                    Value value) {
-    int changedLeft = o.endColumn;
-    int changedRight = o.firstColumn;
-    int changedTop = o.endRow;
-    int changedBottom = o.firstRow;
-    for (int y = o.firstRow; y < o.endRow; ++y) {
-        const std::uint8_t* source =
-            frame.indices.data() + static_cast<std::size_t>(y - frame.top) * frame.width;
-        Pixel* row = target.data() + static_cast<std::size_t>(y) * width;
-        int rowLeft = o.endColumn;
-        int rowRight = o.firstColumn;
-        for (int x = o.firstColumn; x < o.endColumn; ++x) {
-            const int index = source[x - frame.left];
-            if (index == frame.transparentIndex) {
-                continue;
+CanvasArea drawInto(const FrameRuns& frame, std::vector<Pixel>& target, int width, Value value) {
+    int left = width;
+    int right = 0;
+    int top = -1;
+    int bottom = -1;
+    const std::uint8_t* index = frame.indices.data();
+    for (const FrameRuns::Run& run : frame.runs) {
+        Pixel* pixel = target.data() + run.start;
+        const int y = static_cast<int>(run.start / static_cast<std::size_t>(width));
+        const int x = static_cast<int>(run.start % static_cast<std::size_t>(width));
+        int runLeft = width;
+        int runRight = 0;
+        for (int i = 0; i < static_cast<int>(run.length); ++i, ++index) {
+            const Pixel colour = value(*index);
+            if (pixel[i] != colour) {
+                pixel[i] = colour;
+                runLeft = std::min(runLeft, x + i);
+                runRight = x + i + 1;
             }
-            const Pixel pixel = value(index);
-            if (row[x] == pixel) {
-                continue;
-            }
-            row[x] = pixel;
-            rowLeft = std::min(rowLeft, x);
-            rowRight = x + 1;
         }
-        if (rowLeft < rowRight) {
-            changedLeft = std::min(changedLeft, rowLeft);
-            changedRight = std::max(changedRight, rowRight);
-            changedTop = std::min(changedTop, y);
-            changedBottom = y + 1;
+        if (runLeft < runRight) {
+            left = std::min(left, runLeft);
+            right = std::max(right, runRight);
+            top = top < 0 ? y : top;
+            bottom = y + 1;
         }
     }
-    if (changedLeft >= changedRight) {
+    if (top < 0) {
         return {};
     }
-    return {changedLeft, changedTop, changedRight - changedLeft, changedBottom - changedTop};
+    return {left, top, right - left, bottom - top};
 }
 
 } // namespace
@@ -83,39 +64,71 @@ GifCanvas::GifCanvas(int width, int height, std::uint32_t backgroundArgb)
     : width_(std::max(width, 0)), height_(std::max(height, 0)), colours_{backgroundArgb},
       indices_(static_cast<std::size_t>(width_) * height_, 0) {}
 
-CanvasArea GifCanvas::draw(const GifFrame& frame) {
+FrameRuns FrameRuns::of(const GifFrame& frame, int canvasWidth, int canvasHeight) {
+    FrameRuns runs;
+    runs.palette = frame.palette;
     if (frame.width <= 0 || frame.height <= 0 ||
         frame.indices.size() != static_cast<std::size_t>(frame.width) * frame.height) {
-        return {};
+        return runs;
     }
-    const Overlap overlap = overlapOf(frame, width_, height_);
+    // The part on the canvas, as half-open ranges; 64-bit ends, so that a frame placed near
+    // INT_MAX does not wrap around onto the canvas.
+    const int firstColumn = std::max(frame.left, 0);
+    const auto endColumn = static_cast<int>(
+        std::min<std::int64_t>(std::int64_t{frame.left} + frame.width, canvasWidth));
+    const int firstRow = std::max(frame.top, 0);
+    const auto endRow = static_cast<int>(
+        std::min<std::int64_t>(std::int64_t{frame.top} + frame.height, canvasHeight));
+    for (int y = firstRow; y < endRow; ++y) {
+        const std::uint8_t* source =
+            frame.indices.data() + static_cast<std::size_t>(y - frame.top) * frame.width;
+        for (int x = firstColumn; x < endColumn;) {
+            if (source[x - frame.left] == frame.transparentIndex) {
+                ++x;
+                continue;
+            }
+            const int first = x;
+            while (x < endColumn && source[x - frame.left] != frame.transparentIndex) {
+                runs.indices.push_back(source[x - frame.left]);
+                ++x;
+            }
+            // Canvases are capped far below 2^32 pixels (decode_limits.h).
+            runs.runs.push_back(
+                {static_cast<std::uint32_t>(static_cast<std::size_t>(y) * canvasWidth + first),
+                 static_cast<std::uint32_t>(x - first)});
+        }
+    }
+    runs.runs.shrink_to_fit();
+    runs.indices.shrink_to_fit();
+    return runs;
+}
+
+CanvasArea GifCanvas::draw(const GifFrame& frame) {
+    return draw(FrameRuns::of(frame, width_, height_));
+}
+
+CanvasArea GifCanvas::draw(const FrameRuns& frame) {
     if (indexed()) {
         std::vector<int> map;
         if (mapColours(frame, map)) {
-            return drawInto(frame, overlap, indices_, width_, [&](int index) {
-                return static_cast<std::uint8_t>(map[static_cast<std::size_t>(index)]);
+            return drawInto(frame, indices_, width_, [&](std::uint8_t index) {
+                return static_cast<std::uint8_t>(map[index]);
             });
         }
         switchToColours();
     }
-    return drawInto(frame, overlap, argb_, width_,
-                    [&](int index) { return frame.palette[static_cast<std::size_t>(index)]; });
+    return drawInto(frame, argb_, width_, [&](std::uint8_t index) { return frame.palette[index]; });
 }
 
-bool GifCanvas::mapColours(const GifFrame& frame, std::vector<int>& map) {
-    const Overlap o = overlapOf(frame, width_, height_);
+bool GifCanvas::mapColours(const FrameRuns& frame, std::vector<int>& map) {
     std::vector<bool> used(frame.palette.size(), false);
-    for (int y = o.firstRow; y < o.endRow; ++y) {
-        const std::uint8_t* source =
-            frame.indices.data() + static_cast<std::size_t>(y - frame.top) * frame.width;
-        for (int x = o.firstColumn; x < o.endColumn; ++x) {
-            used[source[x - frame.left]] = true;
-        }
+    for (const std::uint8_t index : frame.indices) {
+        used[index] = true;
     }
     map.assign(frame.palette.size(), -1);
     std::vector<std::uint32_t> added; // colours the canvas has not met yet
     for (std::size_t index = 0; index < used.size(); ++index) {
-        if (!used[index] || static_cast<int>(index) == frame.transparentIndex) {
+        if (!used[index]) {
             continue;
         }
         const std::uint32_t colour = frame.palette[index];

@@ -2,6 +2,7 @@
 
 #include "ui/pictures/gif_decoder.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -22,6 +23,23 @@ struct CanvasArea {
     friend bool operator==(const CanvasArea&, const CanvasArea&) = default;
 };
 
+// A frame as it falls on a canvas of a given size: its visible pixels, cut to the canvas, as runs
+// along the canvas's rows. An animation frame is mostly transparent; kept like this, it takes
+// about half the memory of its whole rectangle, and drawing it skips what it does not cover.
+struct FrameRuns {
+    struct Run {
+        std::uint32_t start;  // the first pixel's place on the canvas, y * width + x
+        std::uint32_t length; // its indices come next in `indices`, after those of earlier runs
+    };
+    std::vector<Run> runs;
+    std::vector<std::uint8_t> indices;
+    std::array<std::uint32_t, 256> palette{};
+
+    // The runs of `frame` on a canvasWidth x canvasHeight canvas; none for a frame whose indices
+    // do not match its size.
+    static FrameRuns of(const GifFrame& frame, int canvasWidth, int canvasHeight);
+};
+
 // The picture an animation has built up so far. Colours are 0xAARRGGBB.
 //
 // An animation seldom uses more than 256 colours in all, so the canvas keeps one byte a pixel, an
@@ -38,6 +56,8 @@ public:
     // indices do not match its size is ignored. Returns the area of the pixels that took another
     // colour: empty for a frame that leaves the picture as it was.
     CanvasArea draw(const GifFrame& frame);
+    // The same for a frame made into runs for a canvas of this size.
+    CanvasArea draw(const FrameRuns& frame);
 
     // Copies the colours of an area that lies within the canvas into rows of `target`, which
     // start `stride` pixels apart.
@@ -52,9 +72,9 @@ public:
 
 private:
     bool indexed() const { return !colours_.empty(); }
-    // The canvas index of each palette index the frame's visible pixels use; false, leaving the
-    // canvas as it was, when they would bring more colours than an index can tell apart.
-    bool mapColours(const GifFrame& frame, std::vector<int>& map);
+    // The canvas index of each palette index the frame's pixels use; false, leaving the canvas as
+    // it was, when they would bring more colours than an index can tell apart.
+    bool mapColours(const FrameRuns& frame, std::vector<int>& map);
     void switchToColours();
 
     int width_;
