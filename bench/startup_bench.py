@@ -85,9 +85,11 @@ class Bench:
         runtime = tempfile.mkdtemp(prefix="runtime-", dir=self.session.home)
         os.chmod(runtime, 0o700)
         env = self.session.environment({"XDG_RUNTIME_DIR": runtime})
-        started = time.monotonic()
         child = Child([binary], env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                       stderr=subprocess.DEVNULL)
+        # Popen returns once the exec has succeeded: the clock starts there, not at the fork,
+        # which is slow from a large process and would add the same time to both programs.
+        started = time.monotonic()
         return child, started
 
     def window_of(self, child, started):
