@@ -2,6 +2,7 @@
 
 #include "app/display_check.h"
 #include "app/event_bindings.h"
+#include "app/font_preload.h"
 #include "ui/controls/fonts.h"
 #include "ui/form/form.h"
 #include "ui/form/form_window.h"
@@ -178,9 +179,11 @@ int runProgram(int argc, char** argv) {
         return exitCodeFatal;
     }
     ui::allowSyntheticBoldAtEverySize(); // before the first font is loaded
+    FontPreload fonts;
     Application application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false); // the shell ends the loop after the destroy
     QGuiApplication::setDesktopFileName(QStringLiteral(FOKARIUM_APP_ID));
+    fonts.wait();
     ui::installDefaultGuiFont();
     initialise();
 
