@@ -88,6 +88,13 @@ class PicturesTest(ProgramTestCase):
             session.tool("xdotool", "windowactivate", program.window)
             self.wait(lambda: session.frame_rect(program.window) == frame, harness.SCREEN_TIMEOUT,
                       f"the window restored at {frame}")
+            # Mapped again, the window is painted on the expose that follows, a moment later.
+            try:
+                harness.wait_for(lambda: red_in(client.grab(countdown)), harness.SCREEN_TIMEOUT,
+                                 "the restored cover painted", interval=0.01)
+            except TimeoutError:
+                program.stop()  # the countdown ended before the window came back
+                continue
             moved = moves()
             if moved is not None:
                 return
