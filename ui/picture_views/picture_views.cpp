@@ -161,14 +161,18 @@ void rescalePart(const pictures::GifCanvas& canvas, const pictures::CanvasArea& 
 // the part that a frame has changed is scaled anew, once, when the box is next painted; frames
 // that change nothing cost no paint, and frames that come while the box is hidden are not even
 // drawn onto the canvas until it is shown again.
+// The file is decoded on a thread of its own from the moment the view is made, while the window
+// is still being built, so that the animation has its frames when the box is first painted and
+// the decoding does not take a core from the window's first paint.
 class AnimationView : public PictureView {
 public:
     AnimationView(std::span<const std::uint8_t> gif, pictures::PictureSize size)
-        : gif_(gif), size_(size) {}
+        : size_(size),
+          decoded_(std::async(std::launch::async, [gif] { return pictures::decodeGif(gif); })) {}
 
     void start(std::function<void()> frameReady) override {
         player_ = std::make_unique<pictures::AnimationPlayer>(
-            size_, [gif = gif_] { return pictures::decodeGif(gif); }, whiteArgb,
+            size_, [this] { return decoded_.get(); }, whiteArgb,
             [frameReady = std::move(frameReady)](const pictures::CanvasArea& changed) {
                 if (!changed.empty()) {
                     frameReady();
@@ -206,8 +210,8 @@ public:
     }
 
 private:
-    std::span<const std::uint8_t> gif_;
     pictures::PictureSize size_;
+    std::future<std::optional<pictures::GifAnimation>> decoded_; // taken by the player's worker
     std::unique_ptr<pictures::AnimationPlayer> player_;
     bool shown_ = true;
     QImage scaled_; // the canvas stretched to the box; touched on the GUI thread only
