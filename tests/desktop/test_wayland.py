@@ -74,7 +74,13 @@ class Wayland(unittest.TestCase):
         self.folder = scratch.name
 
     def start_program(self, compositor, **options):
-        program = harness.Child([harness.ProgramTestCase.binary], compositor.client_env,
+        env = dict(compositor.client_env)
+        if "ASAN_OPTIONS" in env:
+            # Full stacks for the leak check: the one leak it passes over here (Mesa's, see
+            # tests/lsan.supp) is made in a driver that is unloaded before the check, and only
+            # a full stack shows the library that called it.
+            env["ASAN_OPTIONS"] += ":fast_unwind_on_malloc=0"
+        program = harness.Child([harness.ProgramTestCase.binary], env,
                                 stdin=subprocess.DEVNULL, **options)
         self.addCleanup(program.stop)
         return program
@@ -102,15 +108,19 @@ class Wayland(unittest.TestCase):
             compositor = Compositor("x11", session.environment(), self.folder)
             self.addCleanup(compositor.close)
             compositor.client_env.pop("DISPLAY")  # the program must not fall back to X11
-            program = self.start_program(compositor, stdout=subprocess.DEVNULL,
-                                         stderr=subprocess.DEVNULL)
+            errors = os.path.join(self.folder, "program.err")
+            with open(errors, "wb") as stream:
+                program = self.start_program(compositor, stdout=subprocess.DEVNULL,
+                                             stderr=stream)
             wait_for(lambda: white_pixels(session.screenshot()) >= COVER_PIXELS, START_TIMEOUT,
                      "the window inside weston's window")
             # The pointer inside weston's window gives it the X keyboard focus; weston gives
             # the program's new window its own.
             session.move(512, 384)
             session.key("Escape")
-            self.assertEqual(program.wait_exit(START_TIMEOUT), 0)
+            status = program.wait_exit(START_TIMEOUT)
+            with open(errors, errors="replace") as stream:
+                self.assertEqual(status, 0, stream.read())  # a sanitizer's report, if any
 
 
 if __name__ == "__main__":
