@@ -2,7 +2,6 @@
 
 #include "app/display_check.h"
 #include "app/event_bindings.h"
-#include "app/font_preload.h"
 #include "ui/controls/fonts.h"
 #include "ui/form/form.h"
 #include "ui/form/form_window.h"
@@ -15,7 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <fontconfig/fontconfig.h>
 #include <new>
+#include <thread>
 
 namespace app {
 namespace {
@@ -179,11 +180,16 @@ int runProgram(int argc, char** argv) {
         return exitCodeFatal;
     }
     ui::allowSyntheticBoldAtEverySize(); // before the first font is loaded
-    FontPreload fonts;
+    // Fontconfig reads its configuration and font caches once per process, at the first font
+    // lookup: a good share of the work before the first paint, and nothing before that lookup
+    // needs it. So it is read on another core while Qt connects to the display. Reading it twice
+    // would be harmless (fontconfig keeps the reading that finished first); the join before the
+    // first font only saves doing the work again.
+    std::jthread fontconfig([] { FcInit(); });
     Application application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false); // the shell ends the loop after the destroy
     QGuiApplication::setDesktopFileName(QStringLiteral(FOKARIUM_APP_ID));
-    fonts.wait();
+    fontconfig.join();
     ui::installDefaultGuiFont();
     initialise();
 
