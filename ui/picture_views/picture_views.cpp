@@ -197,6 +197,12 @@ public:
         const Qt::TransformationMode mode = scalingFor(box);
         player_->takeChanges(
             [&](const pictures::GifCanvas& canvas, const pictures::CanvasArea& changed) {
+                if (scaled_.isNull() && changed.empty()) {
+                    // Nothing drawn on the canvas yet, as at the window's first paint: it is
+                    // all background. Scaling it would cost that paint a smooth scale of the
+                    // whole canvas, which Qt splits over threads it first has to start.
+                    return;
+                }
                 if (scaled_.size() != size) {
                     scaled_ = canvasPart(canvas, {0, 0, canvas.width(), canvas.height()})
                                   .scaled(size, Qt::IgnoreAspectRatio, mode)
@@ -206,7 +212,11 @@ public:
                     rescalePart(canvas, changed, scaled_, mode);
                 }
             });
-        painter.drawImage(area.topLeft(), scaled_);
+        if (scaled_.isNull()) {
+            painter.fillRect(area, QColor::fromRgba(whiteArgb));
+        } else {
+            painter.drawImage(area.topLeft(), scaled_);
+        }
     }
 
 private:
