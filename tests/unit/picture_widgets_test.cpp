@@ -1,6 +1,7 @@
 // The pictures as the picture boxes show them: the logo's place and colours on a grab of the real
 // widget, the stretched fingerprint, plain white boxes for pictures that cannot be decoded, the
-// animation going on while the GUI thread sleeps, the window icon and the hand pointer.
+// animation going on while the GUI thread sleeps, when an animation starts, the window icon and
+// the hand pointer.
 
 #include "app/operations/operations.h"
 #include "program_fixture.h"
@@ -11,6 +12,7 @@
 #include "ui/pictures/gif_decoder.h"
 
 #include <QPainter>
+#include <string>
 #include <vector>
 
 using namespace testing_support;
@@ -46,6 +48,18 @@ protected:
         count += event->type() == QEvent::Paint ? 1 : 0;
         return false;
     }
+};
+
+// Notes which of its calls a picture box makes, in order.
+class RecordingView : public ui::PictureView {
+public:
+    explicit RecordingView(std::vector<std::string>& calls) : calls_(calls) {}
+    void prepare(const QWidget&) override { calls_.push_back("prepare"); }
+    void start(std::function<void()>) override { calls_.push_back("start"); }
+    void paint(QPainter&, const QRect&, const QWidget&) override {}
+
+private:
+    std::vector<std::string>& calls_;
 };
 
 } // namespace
@@ -178,6 +192,46 @@ TEST(PictureViews, ABoxWithoutAPictureShowsOnlyItsBackground) {
     ui::PicBoxWidget box(record, nullptr, nullptr);
     box.resize(139, 136);
     EXPECT_FALSE(inkBounds(box.grab().toImage()).isValid());
+}
+
+// A picture box starts its animation when it is first painted, but never before the window's
+// first picture has gone out (the animation's thread begins by decoding its file): a box in that
+// picture starts right after it, a box hidden then starts when it is first painted.
+TEST(PictureViews, AnimationsStartOnlyOnceTheWindowHasBeenPainted) {
+    const ui::ControlRecord& record = *ui::findRecord(ui::点击进入);
+    std::vector<std::string> shown;
+    std::vector<std::string> hidden;
+    QWidget window;
+    window.resize(300, 200);
+    auto* shownBox = new ui::PicBoxWidget(record, std::make_unique<RecordingView>(shown), &window);
+    auto* hiddenBox =
+        new ui::PicBoxWidget(record, std::make_unique<RecordingView>(hidden), &window);
+    shownBox->setGeometry(0, 0, 80, 80);
+    hiddenBox->setGeometry(100, 0, 80, 80);
+    hiddenBox->hide();
+
+    (void)shownBox->grab(); // the box alone is painted, not the window
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown.empty()) << "nothing starts before the window has been painted";
+
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return !shown.empty() && !hidden.empty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown, (std::vector<std::string>{"prepare", "start"}));
+    EXPECT_EQ(hidden, std::vector<std::string>{"prepare"}) << "a hidden box has not been painted";
+
+    hiddenBox->show();
+    ASSERT_TRUE(waitUntil([&] { return hidden.size() == 2; }));
+    EXPECT_EQ(hidden, (std::vector<std::string>{"prepare", "start"}));
+    EXPECT_EQ(shown.size(), 2u) << "each box starts once";
+
+    std::vector<std::string> late;
+    auto* lateBox = new ui::PicBoxWidget(record, std::make_unique<RecordingView>(late), &window);
+    lateBox->setGeometry(200, 0, 80, 80);
+    lateBox->show();
+    ASSERT_TRUE(waitUntil([&] { return !late.empty(); }))
+        << "a box made in a window that is already up starts when it is first painted";
+    EXPECT_EQ(late, std::vector<std::string>{"start"});
 }
 
 TEST(PictureViews, WindowIconAndHandPointer) {

@@ -25,7 +25,12 @@ PicBoxWidget::PicBoxWidget(const ControlRecord& record, std::unique_ptr<PictureV
     : QWidget(parent), background_(record.background), view_(std::move(view)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     liveBoxes().push_back(this);
-    if (view_) {
+    if (!view_) {
+        return;
+    }
+    if (window()->isVisible()) {
+        windowPainted_ = true; // made in a window that is already up: nothing to wait for
+    } else {
         window()->installEventFilter(this); // until the window's first paint
     }
 }
@@ -79,7 +84,13 @@ bool PicBoxWidget::eventFilter(QObject* watched, QEvent* event) {
         watched->removeEventFilter(this);
         // Queued: it runs once the window's first picture has been painted and sent out.
         QMetaObject::invokeMethod(
-            this, [this] { view_->prepare(*this); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                windowPainted_ = true;
+                view_->prepare(*this);
+                startWhenReady();
+            },
+            Qt::QueuedConnection);
     }
     return false;
 }
@@ -91,11 +102,20 @@ void PicBoxWidget::paintEvent(QPaintEvent*) {
     if (!view_) {
         return;
     }
-    if (!started_) {
-        started_ = true;
-        view_->start([this] { frameReady(); });
-    }
+    painted_ = true;
+    startWhenReady();
     view_->paint(painter, rect(), *this);
+}
+
+void PicBoxWidget::startWhenReady() {
+    // An animation starts when its box is first painted, but not before the window's first
+    // picture has gone out: the animation's thread begins by decoding its file, and on a machine
+    // of two cores that took a core from the building, mapping and painting of the window.
+    if (started_ || !painted_ || !windowPainted_) {
+        return;
+    }
+    started_ = true;
+    view_->start([this] { frameReady(); });
 }
 
 void PicBoxWidget::showEvent(QShowEvent*) {

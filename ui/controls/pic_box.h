@@ -31,9 +31,12 @@ protected:
 private:
     void frameReady(); // any thread
     void paintOwnAreaNow();
+    void startWhenReady();
 
     Colour background_;
     std::unique_ptr<PictureView> view_;
+    bool painted_ = false;
+    bool windowPainted_ = false; // and sent out
     bool started_ = false;
     std::atomic<bool> framePending_{false};
 };

@@ -161,18 +161,15 @@ void rescalePart(const pictures::GifCanvas& canvas, const pictures::CanvasArea& 
 // the part that a frame has changed is scaled anew, once, when the box is next painted; frames
 // that change nothing cost no paint, and frames that come while the box is hidden are not even
 // drawn onto the canvas until it is shown again.
-// The file is decoded on a thread of its own from the moment the view is made, while the window
-// is still being built, so that the animation has its frames when the box is first painted and
-// the decoding does not take a core from the window's first paint.
+// The animation's own thread decodes the file before it plays the first frame.
 class AnimationView : public PictureView {
 public:
     AnimationView(std::span<const std::uint8_t> gif, pictures::PictureSize size)
-        : size_(size),
-          decoded_(std::async(std::launch::async, [gif] { return pictures::decodeGif(gif); })) {}
+        : gif_(gif), size_(size) {}
 
     void start(std::function<void()> frameReady) override {
         player_ = std::make_unique<pictures::AnimationPlayer>(
-            size_, [this] { return decoded_.get(); }, whiteArgb,
+            size_, [gif = gif_] { return pictures::decodeGif(gif); }, whiteArgb,
             [frameReady = std::move(frameReady)](const pictures::CanvasArea& changed) {
                 if (!changed.empty()) {
                     frameReady();
@@ -220,8 +217,8 @@ public:
     }
 
 private:
+    std::span<const std::uint8_t> gif_;
     pictures::PictureSize size_;
-    std::future<std::optional<pictures::GifAnimation>> decoded_; // taken by the player's worker
     std::unique_ptr<pictures::AnimationPlayer> player_;
     bool shown_ = true;
     QImage scaled_; // the canvas stretched to the box; touched on the GUI thread only
