@@ -14,6 +14,17 @@ public:
 
 protected:
     bool hitButton(const QPoint& position) const override { return rect().contains(position); }
+
+    void showEvent(QShowEvent* event) override {
+        QCheckBox::showEvent(event);
+        if (!laidOut_) {
+            laidOut_ = true;
+            layOutAhead(*this, text(), Qt::TextShowMnemonic);
+        }
+    }
+
+private:
+    bool laidOut_ = false;
 };
 
 } // namespace

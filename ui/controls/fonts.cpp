@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QScreen>
+#include <QWidget>
 #include <cmath>
 
 namespace ui {
@@ -46,6 +47,20 @@ int pixelsToPoints(int pixels, int dpiY) {
 
 int minimumOneLineHeight(const QFont& font) {
     return QFontMetrics(font).height() + 2 * edgeThickness;
+}
+
+void layOutAhead(QWidget& widget, const QString& text, int flags) {
+    // Once a window has been shown, the window manager takes a few milliseconds to map it, and
+    // the window's first paint waits for that. Laid out in the meantime, a caption has Qt's font
+    // engine and its glyphs' measures ready for that paint, which would otherwise load them
+    // itself: the paint is left with drawing the glyphs. Queued, so that the request to map the
+    // window has gone out first; if the paint comes first, this finds everything loaded.
+    QMetaObject::invokeMethod(
+        &widget,
+        [&widget, text, flags] {
+            (void)widget.fontMetrics().boundingRect(widget.rect(), flags, text);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace ui

@@ -1,10 +1,13 @@
 #pragma once
 // Fonts: the default GUI face, building a Qt font from a stored font description, the point/pixel
-// conversions at the screen's resolution, and the growth rule of one-line edit boxes.
+// conversions at the screen's resolution, the growth rule of one-line edit boxes, and laying out a
+// caption ahead of its first paint.
 
 #include "ui/form/form.h"
 
 #include <QFont>
+
+class QWidget;
 
 namespace ui {
 
@@ -37,5 +40,9 @@ inline constexpr int edgeThickness = 2;
 
 // The height a one-line edit box must have at least for a font: line height plus both edges.
 int minimumOneLineHeight(const QFont& font);
+
+// Lays out a widget's caption in its font as soon as the event loop runs again, as its paint would
+// (text flags as for QPainter::drawText). For a widget that has just been shown: see fonts.cpp.
+void layOutAhead(QWidget& widget, const QString& text, int flags);
 
 } // namespace ui

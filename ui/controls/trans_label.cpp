@@ -41,12 +41,24 @@ void TransLabelWidget::setCaption(Text caption) {
     update();
 }
 
+QString TransLabelWidget::displayText() const {
+    QString text = fromGbk(caption_);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+void TransLabelWidget::showEvent(QShowEvent*) {
+    if (!laidOut_ && !caption_.empty()) {
+        laidOut_ = true;
+        layOutAhead(*this, displayText(), labelTextFlags(record_));
+    }
+}
+
 void TransLabelWidget::paintEvent(QPaintEvent*) {
     if (caption_.empty()) {
         return;
     }
-    QString text = fromGbk(caption_);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QString text = displayText();
     QPainter painter(this);
     painter.setFont(font());
     const int flags = labelTextFlags(record_);

@@ -18,10 +18,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    QString displayText() const;
+
     const ControlRecord& record_;
     Text caption_;
+    bool laidOut_ = false;
 };
 
 class TransLabelControl : public WidgetControl {
