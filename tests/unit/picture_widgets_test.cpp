@@ -201,7 +201,8 @@ TEST(PictureViews, AnimationsStartOnlyOnceTheWindowHasBeenPainted) {
     const ui::ControlRecord& record = *ui::findRecord(ui::点击进入);
     std::vector<std::string> shown;
     std::vector<std::string> hidden;
-    QWidget window;
+    std::vector<std::string> late;
+    QWidget window; // goes first, with the boxes and their views
     window.resize(300, 200);
     auto* shownBox = new ui::PicBoxWidget(record, std::make_unique<RecordingView>(shown), &window);
     auto* hiddenBox =
@@ -225,7 +226,6 @@ TEST(PictureViews, AnimationsStartOnlyOnceTheWindowHasBeenPainted) {
     EXPECT_EQ(hidden, (std::vector<std::string>{"prepare", "start"}));
     EXPECT_EQ(shown.size(), 2u) << "each box starts once";
 
-    std::vector<std::string> late;
     auto* lateBox = new ui::PicBoxWidget(record, std::make_unique<RecordingView>(late), &window);
     lateBox->setGeometry(200, 0, 80, 80);
     lateBox->show();
