@@ -195,9 +195,10 @@ public:
         player_->takeChanges(
             [&](const pictures::GifCanvas& canvas, const pictures::CanvasArea& changed) {
                 if (scaled_.isNull() && changed.empty()) {
-                    // Nothing drawn on the canvas yet, as at the window's first paint: it is
-                    // all background. Scaling it would cost that paint a smooth scale of the
-                    // whole canvas, which Qt splits over threads it first has to start.
+                    // Nothing drawn on the canvas yet (the animation's thread is still
+                    // decoding, as at the first paint of a box shown after the window's first
+                    // picture): it is all background. Scaling it would cost the paint a smooth
+                    // scale of the whole canvas, which Qt splits over threads it first starts.
                     return;
                 }
                 if (scaled_.size() != size) {
