@@ -196,7 +196,8 @@ TEST(PictureViews, ABoxWithoutAPictureShowsOnlyItsBackground) {
 
 // A picture box starts its animation when it is first painted, but never before the window's
 // first picture has gone out (the animation's thread begins by decoding its file): a box in that
-// picture starts right after it, a box hidden then starts when it is first painted.
+// picture starts right after it, a box hidden then starts when it is first painted. What the
+// boxes show only later is prepared after that, once the window is on screen.
 TEST(PictureViews, AnimationsStartOnlyOnceTheWindowHasBeenPainted) {
     const ui::ControlRecord& record = *ui::findRecord(ui::点击进入);
     std::vector<std::string> shown;
@@ -216,10 +217,11 @@ TEST(PictureViews, AnimationsStartOnlyOnceTheWindowHasBeenPainted) {
     EXPECT_TRUE(shown.empty()) << "nothing starts before the window has been painted";
 
     window.show();
-    ASSERT_TRUE(waitUntil([&] { return !shown.empty() && !hidden.empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return shown.size() == 2 && !hidden.empty(); }));
     QCoreApplication::processEvents();
-    EXPECT_EQ(shown, (std::vector<std::string>{"prepare", "start"}));
-    EXPECT_EQ(hidden, std::vector<std::string>{"prepare"}) << "a hidden box has not been painted";
+    EXPECT_EQ(shown, (std::vector<std::string>{"start", "prepare"}));
+    EXPECT_EQ(hidden, std::vector<std::string>{"prepare"})
+        << "prepared, but not started: a hidden box has not been painted";
 
     hiddenBox->show();
     ASSERT_TRUE(waitUntil([&] { return hidden.size() == 2; }));

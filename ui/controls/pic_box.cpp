@@ -5,8 +5,10 @@
 
 #include <QBackingStore>
 #include <QPainter>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 namespace ui {
@@ -17,6 +19,10 @@ std::vector<PicBoxWidget*>& liveBoxes() {
     static std::vector<PicBoxWidget*> boxes;
     return boxes;
 }
+
+// How long after the window's first paint the views prepare what they show later: the window
+// is on screen a few milliseconds after that paint, and a hand needs far longer to reach a box.
+constexpr std::chrono::milliseconds preparationDelay{200};
 
 } // namespace
 
@@ -87,10 +93,14 @@ bool PicBoxWidget::eventFilter(QObject* watched, QEvent* event) {
             this,
             [this] {
                 windowPainted_ = true;
-                view_->prepare(*this);
                 startWhenReady();
             },
             Qt::QueuedConnection);
+        // That picture goes out as soon as the window is mapped, while the window manager is
+        // still framing it and the X server has yet to show it. Preparing a picture costs a
+        // core for milliseconds, which on a machine of two cores would hold up the window's
+        // appearance; a moment later it is on screen and the core is free.
+        QTimer::singleShot(preparationDelay, this, [this] { view_->prepare(*this); });
     }
     return false;
 }

@@ -12,8 +12,8 @@ namespace ui {
 class PictureView {
 public:
     virtual ~PictureView() = default;
-    // Called once, right after the window has first been painted: the moment to get ready what
-    // the first paint of a box that is not shown yet would otherwise wait for.
+    // Called once, a moment after the window has first been painted (see PicBoxWidget): the time
+    // to get ready what the first paint of a box that is not shown yet would otherwise wait for.
     virtual void prepare(const QWidget& box) { (void)box; }
     // Animations start when their box is first painted, or once the window's first picture has
     // gone out if the box is in it; frameReady may be called from any thread.

@@ -65,8 +65,8 @@ QImage decodeLogo(std::span<const std::uint8_t> png, QSize size, Qt::Transformat
 }
 
 // The logo: flattened onto the box's white, centred and shrunk to fit with its proportions kept.
-// It appears only when the mouse comes over the enter picture, so it is decoded after the window
-// has first been painted, on a thread of its own, and is ready long before anyone can point at it.
+// It appears only when the mouse comes over the enter picture, so it is decoded once the window
+// is on screen, on a thread of its own, and is ready long before anyone can point at it.
 class LogoView : public PictureView {
 public:
     LogoView(std::span<const std::uint8_t> png, pictures::PictureSize size)
