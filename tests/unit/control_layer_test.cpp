@@ -198,6 +198,17 @@ TEST_F(FormWindowTest, ListItemSelectedIsQueuedAndRaisedForEveryAcceptedChoice) 
     }
 }
 
+TEST_F(FormWindowTest, TheClosedListIsAsHighAsQtMakesAListOfItsFontAndItems) {
+    const auto* combo = static_cast<QComboBox*>(window().widget(ui::组合框1));
+    QComboBox plain; // Qt's own measure: every item laid out, the default size policy
+    plain.setFont(combo->font());
+    for (int i = 0; i < combo->count(); ++i) {
+        plain.addItem(combo->itemText(i));
+    }
+    EXPECT_EQ(combo->height(), plain.sizeHint().height());
+    EXPECT_EQ(combo->width(), ui::findRecord(ui::组合框1)->width);
+}
+
 TEST_F(FormWindowTest, TimerPeriodWritesStartRestartAndLeaveAlone) {
     QTimer* timer = timerOf(window());
     ASSERT_NE(timer, nullptr);
