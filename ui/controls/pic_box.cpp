@@ -97,9 +97,9 @@ bool PicBoxWidget::eventFilter(QObject* watched, QEvent* event) {
             },
             Qt::QueuedConnection);
         // That picture goes out as soon as the window is mapped, while the window manager is
-        // still framing it and the X server has yet to show it. Preparing a picture costs a
-        // core for milliseconds, which on a machine of two cores would hold up the window's
-        // appearance; a moment later it is on screen and the core is free.
+        // still at work on the window and the X server has yet to show the picture. Preparing a
+        // picture takes a core for milliseconds, which on a machine of two cores would hold up
+        // the window's appearance; a moment later the window is on screen and the core is free.
         QTimer::singleShot(preparationDelay, this, [this] { view_->prepare(*this); });
     }
     return false;
