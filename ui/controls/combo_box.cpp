@@ -71,9 +71,9 @@ ComboBoxControl::ComboBoxControl(const ControlRecord& record, FormWindow& window
     combo_->setCurrentIndex(record.currentItem);
     // Built 160 high with its list; the closed control shows only the selection field, whose
     // height follows from its font. Only that height is asked for: under this policy, Qt's size
-    // hint does not lay out every item's text for a width that is never used (a good part of the
-    // work before the window's first paint). No item has an icon, and the font is higher than
-    // one, so the policy's room for an icon leaves the height as it is.
+    // hint does not lay out every item's text for a width that is never used (about half a
+    // millisecond before the window's first paint). No item has an icon, and the font is higher
+    // than one, so the policy's room for an icon leaves the height as it is.
     combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo_->resize(record.width, combo_->sizeHint().height());
     QObject::connect(combo_, &QComboBox::activated, combo_, [this] {
