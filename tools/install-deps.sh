@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Installs from Debian's packages whatever of the build and test tools is missing; skips what is
-# there. Usage: tools/install-deps.sh [build|test]   (test installs the build tools too)
+# there. Usage: tools/install-deps.sh [build|windows|test]
+#   build: the Linux build; windows: the Linux build's and the Windows build's (cross compilers,
+#   Wine, NSIS); test: all of them and every tool a test uses.
 set -euo pipefail
 
 build_packages=(
     build-essential cmake pkg-config
     qt6-base-dev libgl-dev libfontconfig-dev libpng-dev zlib1g-dev libgif-dev libxcb1-dev libgtest-dev libbenchmark-dev
     fonts-arphic-uming
+)
+windows_packages=(
+    g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev ninja-build dpkg-dev perl
+    wine wine64 fonts-wine nsis
 )
 test_packages=(
     xvfb xauth openbox xdotool x11-utils imagemagick tesseract-ocr python3 python3-pil python3-xlib
@@ -16,9 +22,12 @@ test_packages=(
 )
 
 wanted=("${build_packages[@]}")
-if [ "${1:-build}" = test ]; then
-    wanted+=("${test_packages[@]}")
-fi
+case "${1:-build}" in
+build) ;;
+windows) wanted+=("${windows_packages[@]}") ;;
+test) wanted+=("${windows_packages[@]}" "${test_packages[@]}") ;;
+*) echo "usage: $0 [build|windows|test]" >&2 && exit 2 ;;
+esac
 
 missing=()
 for package in "${wanted[@]}"; do
