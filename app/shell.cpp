@@ -1,7 +1,7 @@
 #include "app/shell.h"
 
-#include "app/display_check.h"
 #include "app/event_bindings.h"
+#include "app/platform_start.h"
 #include "ui/controls/fonts.h"
 #include "ui/form/form.h"
 #include "ui/form/form_window.h"
@@ -14,9 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <fontconfig/fontconfig.h>
 #include <new>
-#include <thread>
 
 namespace app {
 namespace {
@@ -175,21 +173,18 @@ void fatalError(const QString& message) {
 }
 
 int runProgram(int argc, char** argv) {
-    if (const auto problem = displayProblem()) {
-        std::fprintf(stderr, "fokarium: %s\n", problem->c_str());
+    ui::allowSyntheticBoldAtEverySize(); // before the first font is loaded
+    PlatformStart platform = startPlatform();
+    if (platform.problem) {
+        std::fprintf(stderr, "fokarium: %s\n", platform.problem->c_str());
         return exitCodeFatal;
     }
-    ui::allowSyntheticBoldAtEverySize(); // before the first font is loaded
-    // Fontconfig reads its configuration and font caches once per process, at the first font
-    // lookup: a good share of the work before the first paint, and nothing before that lookup
-    // needs it. So it is read on another core while Qt connects to the display. Reading it twice
-    // would be harmless (fontconfig keeps the reading that finished first); the join before the
-    // first font only saves doing the work again.
-    std::jthread fontconfig([] { FcInit(); });
     Application application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false); // the shell ends the loop after the destroy
     QGuiApplication::setDesktopFileName(QStringLiteral(FOKARIUM_APP_ID));
-    fontconfig.join();
+    if (platform.fontPreparation.joinable()) {
+        platform.fontPreparation.join();
+    }
     ui::installDefaultGuiFont();
     initialise();
 

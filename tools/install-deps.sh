@@ -12,7 +12,7 @@ build_packages=(
 )
 windows_packages=(
     g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev ninja-build dpkg-dev perl
-    wine wine64 fonts-wine nsis
+    wine wine64 fonts-wine nsis locales-all python3-pefile
 )
 test_packages=(
     xvfb xauth openbox xdotool x11-utils imagemagick tesseract-ocr python3 python3-pil python3-xlib

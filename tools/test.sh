@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and its tests twice (an optimised build and one
-# with AddressSanitizer and UndefinedBehaviorSanitizer), and runs every test of both.
+# Installs what is missing, builds the program and its tests for Linux twice (an optimised build
+# and one with AddressSanitizer and UndefinedBehaviorSanitizer) and once for Windows
+# (tools/build-windows.sh, with the program's installer), and runs every test of the three, the
+# Windows build's under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,6 +21,10 @@ cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DFOKARIUM_WERROR=$werror 
     -DFOKARIUM_SANITIZE=address,undefined
 cmake --build build/sanitize -j"$jobs"
 
+# The first run on a machine builds Qt for Windows (about half an hour on two cores); later runs
+# find it in the cache.
+bash tools/build-windows.sh
+
 status=0
 echo "== Tests of the optimised build"
 ctest --test-dir build/release --output-on-failure -j"$jobs" || status=1
@@ -34,4 +40,6 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:ha
     LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
     ctest --test-dir build/sanitize --output-on-failure -j"$jobs" \
     -E '^desktop\.debian_package$' || status=1
+echo "== Tests of the Windows build, under Wine"
+ctest --test-dir build/windows --output-on-failure -j"$jobs" || status=1
 exit $status

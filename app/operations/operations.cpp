@@ -1,5 +1,6 @@
 #include "app/operations/operations.h"
 
+#include "app/operations/c_locale_number.h"
 #include "app/operations/message_box.h"
 #include "ui/controls/pic_box.h"
 #include "ui/form/form_window.h"
@@ -8,9 +9,6 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
-#include <clocale>
-#include <cstdlib>
-#include <locale.h>
 #include <string>
 #include <thread>
 
@@ -60,9 +58,8 @@ ui::Text toText(double number) {
 }
 
 double toNumber(std::string_view text) {
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
     const std::string terminated(text); // strtod needs the NUL that a view lacks
-    return strtod_l(terminated.c_str(), nullptr, cLocale);
+    return strtodInCLocale(terminated.c_str());
 }
 
 int compareText(std::string_view a, std::string_view b) {

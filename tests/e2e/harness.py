@@ -15,6 +15,9 @@ The one support module of every test that starts an X server (tests/e2e and test
   and digits with tesseract. Every wait polls with a generous bound (wait_for).
 - A tool a test needs that is missing or does not start is a skip that says why, and under CI
   (CI=true), where tools/install-deps.sh installs every tool, a failure (missing).
+- The launcher switch (--launcher wine, or FOKARIUM_LAUNCHER=wine): the same scripts drive the
+  Windows program (fokarium.exe) under Wine, in a Wine prefix of the session's own (WinePrefix).
+  Where Windows legitimately differs from the Linux build, WINDOWS_DIFFERENCES says so.
 """
 
 import atexit
@@ -440,6 +443,7 @@ class XSession:
         self.home = tempfile.mkdtemp(prefix="fokarium-x-")
         self._children = []
         self._client = None
+        self._wine = None
         _live_sessions.append(self)
         try:
             needs_commands("Xvfb", "xdotool", "xprop", "xwininfo", "import")
@@ -464,10 +468,19 @@ class XSession:
         if self._client:
             self._client.close()
             self._client = None
+        if self._wine:
+            self._wine.close()
+            self._wine = None
         for child in reversed(self._children):
             child.stop()
         self._children.clear()
         shutil.rmtree(self.home, ignore_errors=True)
+
+    def wine_prefix(self):
+        """The session's own Wine prefix, made on first use."""
+        if self._wine is None:
+            self._wine = WinePrefix(self)
+        return self._wine
 
     def log_path(self, name):
         return os.path.join(self.home, name)
@@ -644,6 +657,149 @@ class XSession:
     def start_program(self, binary, extra_env=None, **options):
         return Program(self, binary, extra_env, **options)
 
+# Wine ---------------------------------------------------------------------------------------------
+
+# Where the Windows program under Wine legitimately differs from the Linux build, and why. Tests
+# read these instead of spreading conditions of their own.
+WINDOWS_DIFFERENCES = {
+    # The face is the system's default GUI face, SimSun on a Chinese Windows; the test prefix
+    # maps SimSun to AR PL UMing CN, the Linux build's face, so the pixels of the texts agree.
+    "face": "SimSun",
+}
+
+# Fonts of the test prefix. Debian's Wine does not find its own fonts (it looks beside
+# /usr/share/wine, not in /usr/share/wine/fonts): they are linked into the prefix. SimSun and
+# NSimSun, the faces of a Chinese Windows, are AR PL UMing CN; the captions Wine draws itself
+# (Tahoma) fall back to it for Han.
+def _multi_string(*strings):
+    """A REG_MULTI_SZ value as regedit reads it: UTF-16 strings, each ended by NUL, then a NUL."""
+    data = "".join(string + "\0" for string in strings + ("",)).encode("utf-16-le")
+    return "hex(7):" + ",".join(f"{byte:02x}" for byte in data)
+
+
+_FONT_LINK = _multi_string("uming.ttc,AR PL UMing CN")
+WINE_REGISTRY = f"""Windows Registry Editor Version 5.00
+
+[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]
+"SimSun"="AR PL UMing CN"
+"NSimSun"="AR PL UMing CN"
+"宋体"="AR PL UMing CN"
+
+[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink]
+"Tahoma"={_FONT_LINK}
+"Tahoma Bold"={_FONT_LINK}
+"""
+WINE_LOCALE = "zh_CN.UTF-8"  # a Chinese Windows: code page 936, SimSun as the GUI face
+
+
+class WinePrefix:
+    """A Wine prefix of a session's own, set up as a Chinese Windows with the test fonts; never
+    the user's ~/.wine. wineserver is stopped with the session.
+
+    Making a prefix takes Wine from seconds to minutes on a busy machine, so where
+    $FOKARIUM_WINE_TEMPLATE names a folder (CTest sets one in the build tree), the first session
+    makes the prefix there, under a lock, and every session copies it."""
+
+    def __init__(self, session):
+        self.session = session
+        self.path = os.path.join(session.home, "wine-prefix")
+        needs_commands("wine", "wineserver")
+        if not os.path.isdir(f"/usr/lib/locale/{WINE_LOCALE.replace('UTF-8', 'utf8')}"):
+            missing(f"the locale {WINE_LOCALE} (package locales-all)")
+        template = os.environ.get("FOKARIUM_WINE_TEMPLATE")
+        if not template:
+            self._make(self.path)
+            return
+        import fcntl
+        os.makedirs(os.path.dirname(os.path.abspath(template)), exist_ok=True)
+        with open(template + ".lock", "w") as lock:
+            fcntl.flock(lock, fcntl.LOCK_EX)
+            stamp = os.path.join(template, "fokarium-template")
+            recipe = self._recipe()
+            if not os.path.isfile(stamp) or _read(stamp) != recipe:
+                shutil.rmtree(template, ignore_errors=True)
+                self._make(template)
+                with open(stamp, "w") as out:
+                    out.write(recipe)
+        shutil.copytree(template, self.path, symlinks=True)
+
+    @staticmethod
+    def _recipe():
+        """What a template is made of: Wine's version and the set-up below."""
+        version = subprocess.run(["wine", "--version"], capture_output=True, text=True).stdout
+        return f"{version.strip()}\n{WINE_LOCALE}\n{WINE_REGISTRY}"
+
+    def _make(self, path):
+        self.run("wineboot", "--init", prefix=path)
+        self.wait_idle(path)
+        fonts = os.path.join(path, "drive_c", "windows", "Fonts")
+        for name in os.listdir("/usr/share/wine/fonts"):
+            target = os.path.join(fonts, name)
+            if not os.path.lexists(target):
+                os.symlink(os.path.join("/usr/share/wine/fonts", name), target)
+        registry = os.path.join(path, "fokarium-test.reg")
+        with open(registry, "w", encoding="utf-16") as out:
+            out.write(WINE_REGISTRY.replace("\n", "\r\n"))
+        self.run("regedit", "/S", registry, prefix=path)
+        self.wait_idle(path)
+
+    def environment(self, prefix=None):
+        return {"WINEPREFIX": prefix or self.path, "WINEDEBUG": "-all",
+                # No offers to download Mono or Gecko.
+                "WINEDLLOVERRIDES": "mscoree,mshtml=",
+                "LANG": WINE_LOCALE}
+
+    def run(self, *args, prefix=None, timeout=START_TIMEOUT * 20):
+        return subprocess.run(["wine", *args],
+                              env=self.session.environment(self.environment(prefix)),
+                              capture_output=True, timeout=timeout)
+
+    def wait_idle(self, prefix=None):
+        subprocess.run(["wineserver", "-w"],
+                       env=self.session.environment(self.environment(prefix)),
+                       capture_output=True, timeout=START_TIMEOUT * 20)
+
+    def close(self):
+        subprocess.run(["wineserver", "-k"], env=self.session.environment(self.environment()),
+                       capture_output=True, timeout=START_TIMEOUT)
+
+
+def _read(path):
+    with open(path, encoding="utf-8") as stream:
+        return stream.read()
+
+
+def wine_environment(env):
+    """Wine drops the variables that start with QT_; it passes them on when named WINEQT_."""
+    return {("WINE" + name if name.startswith("QT_") else name): value
+            for name, value in env.items()}
+
+
+class Launcher:
+    """How the program under test is started: natively, or under Wine (the launcher switch)."""
+
+    name = "native"
+
+    @classmethod
+    def choose(cls, name):
+        if name not in ("native", "wine"):
+            raise SystemExit(f"unknown launcher {name!r}: native or wine")
+        cls.name = name
+
+    @classmethod
+    def windows(cls):
+        return cls.name == "wine"
+
+    @classmethod
+    def command(cls, session, binary, env):
+        """The command line and environment that start binary in the session."""
+        if not cls.windows():
+            return [binary], env
+        env = wine_environment(env)
+        env.update(session.wine_prefix().environment())
+        return ["wine", binary], env
+
+
 
 class Program:
     """The program under test, started with the clean environment in an XSession."""
@@ -655,9 +811,10 @@ class Program:
         os.chmod(self.runtime_dir, 0o700)
         env = session.environment(dict(extra_env or {}, XDG_RUNTIME_DIR=self.runtime_dir))
         self.stderr_path = os.path.join(self.runtime_dir, "stderr.txt")
+        command, env = Launcher.command(session, binary, env)
         with open(self.stderr_path, "wb") as stderr:
             self.started = time.monotonic()
-            self.child = Child([binary], env, stdin=subprocess.DEVNULL,
+            self.child = Child(command, env, stdin=subprocess.DEVNULL,
                                stdout=subprocess.DEVNULL, stderr=stderr, **options)
         session.adopt(self.child)
         self.window = None
@@ -962,10 +1119,16 @@ SKIPPED = 77  # what CTest reads as a skipped test (SKIP_RETURN_CODE)
 
 def main():
     """Runs the calling script's tests. The program under test is the first argument when that
-    names a file, else $FOKARIUM_PROGRAM; other arguments go to unittest.
+    names a file, else $FOKARIUM_PROGRAM; `--launcher wine` (or $FOKARIUM_LAUNCHER) runs it under
+    Wine; other arguments go to unittest.
 
     Exits with 77 (skipped) when every test was skipped for something this machine lacks; under
     CI a skip fails the run instead, with a line saying what was skipped and why."""
+    Launcher.choose(os.environ.get("FOKARIUM_LAUNCHER", "native"))
+    if "--launcher" in sys.argv[1:-1]:
+        at = sys.argv.index("--launcher")
+        Launcher.choose(sys.argv[at + 1])
+        del sys.argv[at:at + 2]
     if len(sys.argv) > 1 and os.path.isfile(sys.argv[1]):
         ProgramTestCase.binary = os.path.abspath(sys.argv.pop(1))
     else:

@@ -96,7 +96,7 @@ TEST_F(FormWindowTest, FontSizeWritesKeepTheDigitsBoldOnScreen) {
         ui::writeProperty(ui::cell(1), Property::Text, "8");
         const double bold = inkOf(edit->grab().toImage()) - empty;
 
-        QFont normal(QString::fromLatin1(ui::defaultFace));
+        QFont normal(ui::defaultGuiFace());
         normal.setPixelSize(pixels);
         QImage reference(edit->size(), QImage::Format_RGB32);
         reference.fill(Qt::white);

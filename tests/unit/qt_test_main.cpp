@@ -1,14 +1,16 @@
-// Runs GoogleTest inside a QApplication on Qt's offscreen platform, with the program's default
-// GUI font, as the program itself sets it up.
+// Runs GoogleTest inside a QApplication, with the program's default GUI font, as the program itself
+// sets it up: on Qt's offscreen platform unless the environment names another (the Windows
+// build's tests name Windows' own, under Wine).
 
 #include "ui/controls/fonts.h"
 
 #include <QApplication>
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     ui::allowSyntheticBoldAtEverySize();
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);

@@ -13,7 +13,7 @@ void allowSyntheticBoldAtEverySize() {
 }
 
 void installDefaultGuiFont() {
-    QFont font(QString::fromLatin1(defaultFace));
+    QFont font(defaultGuiFace());
     font.setPixelSize(defaultGuiFontHeight);
     // The texts are Han and Latin, which need no OpenType shaping: each character takes its own
     // glyph and advance, kerning included, as a plain text-out draws them. Shaping them anyway

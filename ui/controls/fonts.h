@@ -11,9 +11,9 @@ class QWidget;
 
 namespace ui {
 
-// The face every font of the form uses (they name none): it shows the GBK texts, and its line
-// height at a character height of 160 px (169 px) keeps the 3 x 3 cells from growing.
-inline constexpr const char* defaultFace = "AR PL UMing CN";
+// The face every font of the form uses (they name none): the system's default GUI face
+// (default_face_linux.cpp, default_face_windows.cpp).
+QString defaultGuiFace();
 inline constexpr int defaultGuiFontHeight = 12;
 
 // Lets Qt draw the bold of a face that has only one weight at every size: its FreeType engine

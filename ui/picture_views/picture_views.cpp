@@ -1,5 +1,7 @@
 #include "ui/picture_views/picture_views.h"
 
+#include "ui/picture_views/release_memory.h"
+
 #include "ui/picture_views/embedded_assets.h"
 #include "ui/pictures/animation_player.h"
 #include "ui/pictures/gif_decoder.h"
@@ -13,7 +15,6 @@
 #include <cmath>
 #include <cstring>
 #include <future>
-#include <malloc.h>
 
 namespace ui {
 namespace {
@@ -60,7 +61,7 @@ QImage decodeLogo(std::span<const std::uint8_t> png, QSize size, Qt::Transformat
     }
     // The decoding has freed megabytes, partly in a heap of this thread's own that the C library
     // would otherwise keep: hand them back to the system.
-    malloc_trim(0);
+    releaseFreedMemory();
     return drawn;
 }
 

@@ -1,3 +1,4 @@
+// GBK through glibc's iconv: the Linux side of ui/texts/gbk_text.h.
 #include "ui/texts/gbk_text.h"
 
 #include <QList>

@@ -1,0 +1,24 @@
+# The Windows program: one file that needs nothing but Windows' own DLLs (Qt, libpng, giflib,
+# zlib, libstdc++, libgcc and winpthreads linked in statically), as small as the linker can make
+# it, and the same bytes from the same commit.
+
+# Every function and object in a section of its own, so that the link drops what nothing reaches
+# (Qt and the libraries are built the same way, tools/windows/build-deps.sh).
+add_compile_options(-ffunction-sections -fdata-sections)
+add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--gc-sections
+    # No link time in the PE header: the same commit gives the same bytes.
+    -Wl,--no-insert-timestamp)
+
+# The program file: a GUI program (no console window) with its icon, version and manifest.
+function(fokarium_windows_program target)
+    set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
+    set(FOKARIUM_ICON_FILE ${PROJECT_SOURCE_DIR}/ui/assets/icon.ico)
+    set(FOKARIUM_MANIFEST_FILE ${PROJECT_SOURCE_DIR}/app/windows/fokarium.manifest)
+    set(resources ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc)
+    configure_file(${PROJECT_SOURCE_DIR}/app/windows/fokarium.rc.in ${resources} @ONLY)
+    target_sources(${target} PRIVATE ${resources})
+    set_property(SOURCE ${resources} APPEND PROPERTY OBJECT_DEPENDS
+        ${FOKARIUM_ICON_FILE} ${FOKARIUM_MANIFEST_FILE})
+    # Symbols stay out of the shipped file.
+    target_link_options(${target} PRIVATE -s)
+endfunction()

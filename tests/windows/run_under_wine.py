@@ -1,0 +1,35 @@
+"""Runs a Windows test program under Wine, on an X server and in a Wine prefix of its own, and
+exits with its exit status: the Windows build's unit tests run this way under CTest.
+
+Usage: run_under_wine.py PROGRAM.exe [ARGUMENTS...]
+"""
+
+import os
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import harness  # noqa: E402
+
+
+def main():
+    program, arguments = sys.argv[1], sys.argv[2:]
+    harness.Launcher.choose("wine")
+    try:
+        with harness.XSession() as session:
+            command, env = harness.Launcher.command(
+                session, program, session.environment({"QT_QPA_PLATFORM": "windows"}))
+            result = subprocess.run(command + arguments, env=env, stdin=subprocess.DEVNULL,
+                                    timeout=600)
+            return result.returncode
+    except harness.MissingTool as error:
+        print(error, file=sys.stderr)
+        return 1
+    except unittest.SkipTest as error:  # a tool that is missing, outside CI
+        print(f"skipped: {error}", file=sys.stderr)
+        return harness.SKIPPED
+
+
+if __name__ == "__main__":
+    sys.exit(main())
