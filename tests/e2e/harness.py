@@ -17,7 +17,8 @@ The one support module of every test that starts an X server (tests/e2e and test
   (CI=true), where tools/install-deps.sh installs every tool, a failure (missing).
 - The launcher switch (--launcher wine, or FOKARIUM_LAUNCHER=wine): the same scripts drive the
   Windows program (fokarium.exe) under Wine, in a Wine prefix of the session's own (WinePrefix).
-  Where Windows legitimately differs from the Linux build, WINDOWS_DIFFERENCES says so.
+  Where Windows legitimately differs from the Linux build, the comment above on_windows() says
+  so, and the checks that differ are there.
 """
 
 import atexit
@@ -661,11 +662,55 @@ class XSession:
 
 # Where the Windows program under Wine legitimately differs from the Linux build, and why. Tests
 # read these instead of spreading conditions of their own.
-WINDOWS_DIFFERENCES = {
-    # The face is the system's default GUI face, SimSun on a Chinese Windows; the test prefix
-    # maps SimSun to AR PL UMing CN, the Linux build's face, so the pixels of the texts agree.
-    "face": "SimSun",
-}
+# - The face is the system's default GUI face, SimSun on a Chinese Windows; the test prefix maps
+#   SimSun to AR PL UMing CN, the Linux build's face, so glyphs and line heights agree. Wine draws
+#   its 12 px strokes grey (anti-aliased, unhinted) where FreeType's hinted ones are black: small
+#   captions are told by their ink, not by dark pixels (caption_ink).
+# - The frame is openbox's, as on Linux, but the program sizes its client area by the frame that
+#   Windows reports for its window (under Wine: the caption's height only), so the outer size is
+#   not 582 x 640 and the window is centred as Windows sees it: only the horizontal centre and
+#   the client area's size hold (expected_client).
+# - No display to miss: a Windows desktop is always there (the display check is Linux's alone).
+def on_windows():
+    return Launcher.windows()
+
+
+def caption_ink(pixel):
+    """The pixels of a small caption's text (12 px)."""
+    return is_ink(pixel) if on_windows() else is_dark(pixel)
+
+
+FORM_EXTENT = (1 + COVER.width, COVER.height)  # the client area that the form fills
+
+
+def placed_as_expected(frame, client):
+    """Whether the window stands where it should: its outer 582 x 640 centred on the screen; on
+    Windows, centred, of about that size, with a client area that holds the whole form."""
+    centred = Rect((SCREEN_WIDTH - OUTER_WIDTH) // 2, (SCREEN_HEIGHT - OUTER_HEIGHT) // 2,
+                   OUTER_WIDTH, OUTER_HEIGHT)
+    if not on_windows():
+        return frame == centred
+    return (abs(frame.centre[0] - SCREEN_WIDTH // 2) <= 2
+            and abs(frame.centre[1] - SCREEN_HEIGHT // 2) <= 12
+            and abs(frame.width - OUTER_WIDTH) <= 4 and abs(frame.height - OUTER_HEIGHT) <= 4
+            and client.width >= FORM_EXTENT[0] and client.height >= FORM_EXTENT[1])
+
+
+def linux_only(reason):
+    """Marks a test of what only the Linux build does; under Wine it is not run (nor counted as
+    skipped, which CI takes for a failure)."""
+    def mark(test):
+        test.linux_only = reason
+        return test
+    return mark
+
+
+def _drop_linux_only_tests(module):
+    for value in vars(module).values():
+        if isinstance(value, type) and issubclass(value, unittest.TestCase):
+            for name in [name for name, member in vars(value).items()
+                         if getattr(member, "linux_only", None)]:
+                delattr(value, name)
 
 # Fonts of the test prefix. Debian's Wine does not find its own fonts (it looks beside
 # /usr/share/wine, not in /usr/share/wine/fonts): they are linked into the prefix. SimSun and
@@ -1091,6 +1136,10 @@ class ProgramTestCase(unittest.TestCase):
 
     def start(self, extra_env=None):
         """Starts the program and waits for its painted cover; the program is stopped after."""
+        # The pointer waits away from the window, as a user's does when a program starts: left
+        # over a control by the last test, it would show that control hovered (Windows' check
+        # box draws its tick in blue then).
+        self.session.client.move(0, 0)
         program = self.session.start_program(self.binary, extra_env)
         self.addCleanup(program.stop)
         try:
@@ -1129,6 +1178,8 @@ def main():
         at = sys.argv.index("--launcher")
         Launcher.choose(sys.argv[at + 1])
         del sys.argv[at:at + 2]
+    if Launcher.windows():
+        _drop_linux_only_tests(sys.modules["__main__"])
     if len(sys.argv) > 1 and os.path.isfile(sys.argv[1]):
         ProgramTestCase.binary = os.path.abspath(sys.argv.pop(1))
     else:

@@ -53,7 +53,7 @@ class CountdownTest(ProgramTestCase):
                 self.assertTrue(all(harness.luminance(p) < 240 for p in edge), "sunken edge")
         self.assertEqual(harness.size_shown(program, screen), "3x3")
         caption = program.capture(harness.BATCH_BUTTON.inset(6), screen)
-        self.assertTrue(harness.has_ink(caption, keep=harness.is_dark), "the button's caption")
+        self.assertTrue(harness.has_ink(caption, keep=harness.caption_ink), "the button's caption")
 
 
 class EnterTest(ProgramTestCase):

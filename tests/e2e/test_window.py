@@ -8,7 +8,7 @@ from collections import Counter
 
 import harness
 from harness import (COUNTDOWN, COVER, OUTER_HEIGHT, OUTER_WIDTH, SCREEN_HEIGHT, SCREEN_WIDTH,
-                     SCREEN_TIMEOUT, ProgramTestCase, Rect)
+                     SCREEN_TIMEOUT, ProgramTestCase)
 
 
 class WindowTest(ProgramTestCase):
@@ -17,18 +17,17 @@ class WindowTest(ProgramTestCase):
         session = program.session
         for name in ("WM_NAME", "_NET_WM_NAME"):
             self.assertEqual(session.property(program.window, name), f'"{harness.CAPTION}"', name)
-        centred = Rect((SCREEN_WIDTH - OUTER_WIDTH) // 2, (SCREEN_HEIGHT - OUTER_HEIGHT) // 2,
-                       OUTER_WIDTH, OUTER_HEIGHT)
         seen = []
 
         def placed():
-            seen.append(session.frame_rect(program.window))
-            return seen[-1] == centred
+            seen.append((session.frame_rect(program.window), session.client_rect(program.window)))
+            return harness.placed_as_expected(*seen[-1])
 
         try:
             harness.wait_for(placed, SCREEN_TIMEOUT, "the centred window")
         except TimeoutError:
-            self.fail(f"the window stays at {seen[-1]}, not at {centred}")
+            self.fail(f"the window stays at {seen[-1]} (frame, client), not centred at "
+                      f"{OUTER_WIDTH} x {OUTER_HEIGHT} in {SCREEN_WIDTH} x {SCREEN_HEIGHT}")
         actions = session.property(program.window, "_NET_WM_ALLOWED_ACTIONS")
         for allowed in ("_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_CLOSE",
                         "_NET_WM_ACTION_MOVE"):
@@ -83,6 +82,7 @@ class WindowTest(ProgramTestCase):
 class NoDisplayTest(unittest.TestCase):
     """Without any display the program says so in one line and ends with status 255."""
 
+    @harness.linux_only("a Windows desktop is always there to show the window on")
     def test_missing_display(self):
         with tempfile.TemporaryDirectory() as runtime_dir:
             missing = f":{harness.unused_display_number(first=500)}"

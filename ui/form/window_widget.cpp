@@ -11,10 +11,13 @@
 
 namespace ui {
 
+// A fixed frame with a caption, the system menu, minimize and close, and no maximize. On Windows
+// the fixed-size hint gives the thin frame of a window that cannot be resized; elsewhere Qt
+// ignores it, and the fixed size alone tells the window manager so.
 WindowWidget::WindowWidget(const WindowRecord& record)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                           Qt::WindowCloseButtonHint),
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       outerSize_(record.width, record.height) {
     setWindowTitle(fromGbk(record.caption));
     QPalette palette = this->palette();
