@@ -631,6 +631,10 @@ class XSession:
     # Input, through XTEST -----------------------------------------------------------------------
 
     def move(self, x, y):
+        if on_windows():
+            # Wine drops the motion that brings the pointer into a window from outside; a
+            # user's mouse, which sends many, comes in a step before it stops.
+            self.tool("xdotool", "mousemove", x - 1, y, check=True)
         self.tool("xdotool", "mousemove", x, y, check=True)
 
     def click(self, x, y):
@@ -665,19 +669,34 @@ class XSession:
 # - The face is the system's default GUI face, SimSun on a Chinese Windows; the test prefix maps
 #   SimSun to AR PL UMing CN, the Linux build's face, so glyphs and line heights agree. Wine draws
 #   its 12 px strokes grey (anti-aliased, unhinted) where FreeType's hinted ones are black: small
-#   captions are told by their ink, not by dark pixels (caption_ink).
+#   texts are told by their ink, not by dark pixels (small_text), and not read back with
+#   tesseract (small_text_legible).
 # - The frame is openbox's, as on Linux, but the program sizes its client area by the frame that
 #   Windows reports for its window (under Wine: the caption's height only), so the outer size is
 #   not 582 x 640 and the window is centred as Windows sees it: only the horizontal centre and
-#   the client area's size hold (expected_client).
+#   the client area's size hold (placed_as_expected).
+# - Wine drops the pointer motion that enters a window from outside: moves come in two steps
+#   (XSession.move), as a real mouse's do.
 # - No display to miss: a Windows desktop is always there (the display check is Linux's alone).
 def on_windows():
     return Launcher.windows()
 
 
+def small_text(linux_keep):
+    """The predicate that keeps the pixels of a small text: linux_keep on Linux, every pixel of
+    ink under Wine, which draws small text grey."""
+    return lambda pixel: is_ink(pixel) if on_windows() else linux_keep(pixel)
+
+
+def small_text_legible():
+    """Whether tesseract reads 12 px text reliably: not Wine's grey strokes, where a test checks
+    the text's ink instead (and the texts' meaning through what choosing them does)."""
+    return not on_windows()
+
+
 def caption_ink(pixel):
-    """The pixels of a small caption's text (12 px)."""
-    return is_ink(pixel) if on_windows() else is_dark(pixel)
+    """The pixels of a 12 px caption."""
+    return small_text(is_dark)(pixel)
 
 
 FORM_EXTENT = (1 + COVER.width, COVER.height)  # the client area that the form fills

@@ -142,7 +142,7 @@ def logo_shown(program, screen=None):
 
 
 def signature_shown(program, screen=None):
-    return harness.has_ink(program.capture(SIGNATURE, screen), keep=harness.is_dark,
+    return harness.has_ink(program.capture(SIGNATURE, screen), keep=harness.caption_ink,
                            at_least=100)
 
 

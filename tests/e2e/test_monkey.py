@@ -203,8 +203,12 @@ class MonkeyTest(ProgramTestCase):
         # A click in the first cell (the top-left one at every size) takes the focus off the size
         # selector, whose field then shows its item plainly; the read polls past any repaint.
         program.click_on(harness.cell_rect(6, 1))
-        shown = self.wait(lambda: (lambda text: text if text in harness.SIZE_ITEMS else None)(
-            harness.size_shown(program)), SCREEN_TIMEOUT, "the size selector's item on screen")
+        if harness.small_text_legible():
+            shown = self.wait(lambda: (lambda text: text if text in harness.SIZE_ITEMS else None)(
+                harness.size_shown(program)), SCREEN_TIMEOUT, "the size selector's item on screen")
+        else:  # the size is set, rather than read back
+            shown = "4x4"
+            harness.choose_size(program, shown)
         harness.press_batch_button(program, int(shown[0]))
         session.client.key("Escape")
         self.assertExitsWith(program, 0)
