@@ -1,6 +1,8 @@
-"""The program at a scale factor of 2 (QT_SCALE_FACTOR=2) against the same program at 1, under
-Xvfb and openbox: the window is twice as large in device pixels, the form's places and sizes hold
-in logical pixels, and text, logo and fingerprint are drawn at the device resolution."""
+"""The program on scaled screens against the same program at scale 1, under Xvfb and openbox: at
+a scale factor of 2 on Linux (QT_SCALE_FACTOR=2), and under Wine at 120 and 144 pixels per inch
+(1.25 and 1.5), as on most Windows laptops. The window is larger by the factor in device pixels,
+the form's places and sizes hold in logical pixels, and text, logo and fingerprint are drawn at
+the device resolution."""
 
 import os
 import sys
@@ -125,55 +127,68 @@ class HighDpi(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.plain = Run(1)
-        cls.double = Run(2)
+        cls.scaled = [Run(scale) for scale in harness.scale_factors()]
 
-    def test_both_runs_end_on_esc_with_status_0(self):
-        self.assertEqual((self.plain.exit_code, self.double.exit_code), (0, 0))
+    def test_every_run_ends_on_esc_with_status_0(self):
+        self.assertEqual([run.exit_code for run in [self.plain] + self.scaled],
+                         [0] * (1 + len(self.scaled)))
 
-    def test_the_window_is_twice_as_large_in_device_pixels(self):
+    def test_the_window_is_larger_by_the_scale_factor_in_device_pixels(self):
+        for run in self.scaled:
+            # To the pixel, give or take the rounding of the frame to whole logical pixels.
+            self.assertLessEqual(abs(run.width - run.scale * self.plain.width), 2, run.scale)
+            self.assertLessEqual(abs(run.height - run.scale * self.plain.height), 2, run.scale)
+        if harness.on_windows():
+            return  # the frame is openbox's, not the one Windows sizes the window by
         # The frame is the window manager's, in device pixels at both scales; it rounds to
-        # whole logical pixels, so the window may be one logical pixel off at scale 2.
-        for run in (self.plain, self.double):
+        # whole logical pixels, so the window may be one logical pixel off when scaled.
+        for run in [self.plain] + self.scaled:
             for got, logical in zip(run.outer_size(), (OUTER_WIDTH, OUTER_HEIGHT)):
                 self.assertLessEqual(abs(got - run.scale * logical), 2,
                                      f"scale {run.scale}: {run.outer_size()}")
-        self.assertEqual(self.double.width, 2 * self.plain.width)
 
     def test_the_grid_keeps_its_places_and_sizes_in_logical_pixels(self):
         def runs(run):
             gray = run.grid.convert("L")
             x0, y0 = run.origin
             s = run.scale
-            across = [gray.getpixel((x0 + x, y0 + s * (GRID_IN_CLIENT.top + 12)))
-                      for x in range(s * 580)]
-            down = [gray.getpixel((x0 + s * (GRID_IN_CLIENT.left + 12), y0 + y))
-                    for y in range(s * 619)]
+            across = [gray.getpixel((x0 + x, y0 + round(s * (GRID_IN_CLIENT.top + 12))))
+                      for x in range(round(s * 580))]
+            down = [gray.getpixel((x0 + round(s * (GRID_IN_CLIENT.left + 12)), y0 + y))
+                    for y in range(round(s * 619))]
             return white_runs(across, s), white_runs(down, s)
 
-        plain, double = runs(self.plain), runs(self.double)
-        self.assertEqual(double, plain)
-        across, down = double
-        # Three white cell insides each way, inside the 180 px cells from the grid's corner,
-        # less the sunken edge.
-        for found, first in ((across, GRID_IN_CLIENT.left), (down, GRID_IN_CLIENT.top)):
-            self.assertEqual(len(found), 3, found)
-            for i, (start, end) in enumerate(found):
-                left = first + 180 * i
-                self.assertTrue(left < start <= left + 3, (i, start))
-                self.assertTrue(left + 180 - 3 <= end <= left + 180, (i, end))
+        plain = runs(self.plain)
+        for scaled in self.scaled:
+            # Three white cell insides each way, inside the 180 px cells from the grid's corner,
+            # less the sunken edge: where they are at scale 1, to a logical pixel.
+            for found, first, at_1 in zip(runs(scaled), (GRID_IN_CLIENT.left, GRID_IN_CLIENT.top),
+                                          plain):
+                self.assertEqual(len(found), 3, (scaled.scale, found))
+                for i, ((start, end), (start_1, end_1)) in enumerate(zip(found, at_1)):
+                    left = first + 180 * i
+                    where = (scaled.scale, i, start, end)
+                    self.assertTrue(left < start <= left + 3, where)
+                    self.assertTrue(left + 180 - 3 <= end <= left + 180, where)
+                    self.assertLessEqual(abs(start - start_1), 1, where)
+                    self.assertLessEqual(abs(end - end_1), 1, where)
 
-    def assert_drawn_at_device_resolution(self, sharp, plain):
+    def assert_drawn_at_device_resolution(self, sharp, plain, scale):
         from PIL import Image
         enlarged = plain.resize(sharp.size, Image.BILINEAR)
         # Not a half-resolution drawing enlarged pixel by pixel ...
-        self.assertLess(blocky_fraction(sharp), 0.8)
-        # ... nor one enlarged smoothly: it holds detail finer than a logical pixel.
-        self.assertGreater(fine_detail(sharp), 1.6 * fine_detail(enlarged))
+        if scale == 2:
+            self.assertLess(blocky_fraction(sharp), 0.8)
+        # ... nor one enlarged smoothly: it holds detail finer than a logical pixel, the more so
+        # the larger the scale (1.6 times an enlargement's at 2, 1.15 times at 1.25).
+        gain = 1 + 0.6 * (scale - 1)
+        self.assertGreater(fine_detail(sharp), gain * fine_detail(enlarged), scale)
 
     def assert_still_picture_sharp(self, shot_name, rect):
-        self.assert_drawn_at_device_resolution(
-            self.double.crop(getattr(self.double, shot_name), rect),
-            self.plain.crop(getattr(self.plain, shot_name), rect))
+        for run in self.scaled:
+            self.assert_drawn_at_device_resolution(run.crop(getattr(run, shot_name), rect),
+                                                   self.plain.crop(getattr(self.plain, shot_name),
+                                                                   rect), run.scale)
 
     def test_text_is_rendered_at_the_device_resolution(self):
         self.assert_still_picture_sharp("cover", PREFACE)
@@ -184,11 +199,12 @@ class HighDpi(unittest.TestCase):
         # The fingerprint animates: it is compared with the picture of the same moment at
         # scale 1, the one closest to it seen at half its size.
         from PIL import Image, ImageChops, ImageStat
-        sharp = self.double.crop(self.double.cover, ENTER_PICTURE)
-        half = sharp.resize(self.plain.fingerprints[0].size, Image.BOX)
-        plain = min(self.plain.fingerprints, key=lambda frame: sum(
-            ImageStat.Stat(ImageChops.difference(frame, half)).mean))
-        self.assert_drawn_at_device_resolution(sharp, plain)
+        for run in self.scaled:
+            sharp = run.crop(run.cover, ENTER_PICTURE)
+            half = sharp.resize(self.plain.fingerprints[0].size, Image.BOX)
+            plain = min(self.plain.fingerprints, key=lambda frame: sum(
+                ImageStat.Stat(ImageChops.difference(frame, half)).mean))
+            self.assert_drawn_at_device_resolution(sharp, plain, run.scale)
 
 if __name__ == "__main__":
     harness.main()

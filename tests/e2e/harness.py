@@ -226,8 +226,9 @@ class Rect:
                     self.height - 2 * margin)
 
     def scaled(self, factor):
-        return Rect(self.left * factor, self.top * factor, self.width * factor,
-                    self.height * factor)
+        """In device pixels at a scale factor, to the nearest whole pixel."""
+        return Rect(round(self.left * factor), round(self.top * factor),
+                    round(self.width * factor), round(self.height * factor))
 
 
 # The form's places, in the coordinates of 分组框1 and of the cover that covers it, in logical
@@ -677,6 +678,9 @@ class XSession:
 #   the client area's size hold (placed_as_expected).
 # - Wine drops the pointer motion that enters a window from outside: moves come in two steps
 #   (XSession.move), as a real mouse's do.
+# - Scaled screens: Windows scales by the screen's resolution, 120 or 144 pixels per inch on
+#   most laptops (scale factors 1.25 and 1.5), which the prefix is given (WinePrefix), where Linux
+#   takes QT_SCALE_FACTOR; the frame's size is the window manager's (see above).
 # - No display to miss: a Windows desktop is always there (the display check is Linux's alone).
 def on_windows():
     return Launcher.windows()
@@ -686,6 +690,12 @@ def small_text(linux_keep):
     """The predicate that keeps the pixels of a small text: linux_keep on Linux, every pixel of
     ink under Wine, which draws small text grey."""
     return lambda pixel: is_ink(pixel) if on_windows() else linux_keep(pixel)
+
+
+def scale_factors():
+    """The scale factors that the scaled-screen tests try: those of most Windows laptops (120 and
+    144 pixels per inch) under Wine, 2 on Linux."""
+    return (1.25, 1.5) if on_windows() else (2,)
 
 
 def small_text_legible():
@@ -773,6 +783,7 @@ class WinePrefix:
         template = os.environ.get("FOKARIUM_WINE_TEMPLATE")
         if not template:
             self._make(self.path)
+            self._set_resolution()
             return
         import fcntl
         os.makedirs(os.path.dirname(os.path.abspath(template)), exist_ok=True)
@@ -786,6 +797,15 @@ class WinePrefix:
                 with open(stamp, "w") as out:
                     out.write(recipe)
         shutil.copytree(template, self.path, symlinks=True)
+        self._set_resolution()
+
+    def _set_resolution(self):
+        """A scaled screen, as Windows has it: the session's scale as the screen's pixels per
+        inch (120 for 1.25, 144 for 1.5), which the program reads at start."""
+        if self.session.scale != 1:
+            self.run("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t",
+                     "REG_DWORD", "/d", str(round(96 * self.session.scale)), "/f")
+            self.wait_idle()
 
     @staticmethod
     def _recipe():
@@ -859,7 +879,9 @@ class Launcher:
         """The command line and environment that start binary in the session."""
         if not cls.windows():
             return [binary], env
-        env = wine_environment(env)
+        # Windows scales by the screen's resolution (the prefix's), not by Qt's variable.
+        env = wine_environment({name: value for name, value in env.items()
+                                if name != "QT_SCALE_FACTOR"})
         env.update(session.wine_prefix().environment())
         return ["wine", binary], env
 
