@@ -286,8 +286,9 @@ TEST_F(ProgramTest, OnlyTheEnterPictureAnswersAPressOnTheCover) {
         pressAt(control, at);
         QTest::mouseRelease(topLevel(), Qt::LeftButton, {}, inWindow(control, at));
         QCoreApplication::processEvents();
-        EXPECT_TRUE(window().widget(ui::分组框2)->isVisible()) << std::hex << control;
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << std::hex << control;
-        EXPECT_EQ(text(ui::计时1), "10") << std::hex << control;
+        SCOPED_TRACE(window().widget(control)->objectName().toStdString());
+        EXPECT_TRUE(window().widget(ui::分组框2)->isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(text(ui::计时1), "10");
     }
 }
