@@ -289,20 +289,9 @@ TEST_F(FormWindowTest, EachPanelStacksItsControlsInTheFormsOrder) {
     for (int k = 36; k >= 13; --k) {
         grid << QString("编辑框%1").arg(k);
     }
-    grid << "组合框1"
-         << "按钮1"
-         << "编辑框10"
-         << "编辑框11"
-         << "编辑框12"
-         << "编辑框9"
-         << "编辑框8"
-         << "编辑框7"
-         << "编辑框4"
-         << "编辑框5"
-         << "编辑框6"
-         << "编辑框3"
-         << "编辑框2"
-         << "编辑框1";
+    grid +=
+        QStringList{"组合框1", "按钮1",   "编辑框10", "编辑框11", "编辑框12", "编辑框9", "编辑框8",
+                    "编辑框7", "编辑框4", "编辑框5",  "编辑框6",  "编辑框3",  "编辑框2", "编辑框1"};
     const std::pair<ui::ControlId, QStringList> panels[] = {
         {ui::分组框1, grid},
         {ui::分组框2,

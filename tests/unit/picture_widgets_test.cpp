@@ -194,6 +194,7 @@ TEST(PictureViews, PicturesThatCannotBeDecodedShowOnlyTheBackground) {
         EXPECT_EQ(shown.pixelColor(0, 0), QColor(Qt::white)) << c.what;
         EXPECT_EQ(inkBounds(shown).isValid(), c.drawn) << c.what;
     }
+    EXPECT_NE(ui::makeAnimationView(gif), nullptr) << "the whole enter picture is not refused";
 }
 
 // A picture box starts its animation when it is first painted, but never before the window's
