@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
+#include <set>
 
 using namespace testing_support;
 using ui::Property;
@@ -270,6 +272,30 @@ TEST_F(FormWindowTest, OnlyTheEnterPictureHasAPointerOfItsOwn) {
         EXPECT_EQ(named(name)->cursor().shape(), Qt::ArrowCursor) << name;
     }
     EXPECT_EQ(named("编辑框1")->cursor().shape(), Qt::IBeamCursor);
+}
+
+// Handlers address controls by identifier: each names the control of that name, once.
+TEST_F(FormWindowTest, EachIdentifierNamesItsOwnControl) {
+    const std::pair<ui::ControlId, const char*> named[] = {
+        {ui::计时1, "计时1"},       {ui::透明标签1, "透明标签1"}, {ui::透明标签2, "透明标签2"},
+        {ui::签名, "签名"},         {ui::分组框2, "分组框2"},     {ui::选择框1, "选择框1"},
+        {ui::Logo, "Logo"},         {ui::组合框1, "组合框1"},     {ui::按钮1, "按钮1"},
+        {ui::点击进入, "点击进入"}, {ui::底板, "底板"},           {ui::分组框1, "分组框1"},
+    };
+    for (const auto& [id, name] : named) {
+        EXPECT_EQ(window().widget(id)->objectName(), QString(name)) << std::hex << id;
+    }
+    ui::writeProperty(ui::时钟1, Property::TimerPeriod, 1000);
+    const auto* timer = window().windowWidget().findChild<QTimer*>("时钟1");
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive()) << "时钟1";
+    std::set<ui::ControlId> identifiers;
+    for (const ui::ControlRecord& record : ui::formControls()) {
+        EXPECT_EQ(record.id & 0xFFFF0000u, 0x16010000u) << std::hex << record.id;
+        identifiers.insert(record.id);
+    }
+    EXPECT_EQ(identifiers.size(), 49u) << "49 controls, none sharing an identifier";
+    EXPECT_EQ(ui::主窗口, 0x52010001u);
 }
 
 // Presses on the cover anywhere but on the enter picture and its check box do nothing: no other
