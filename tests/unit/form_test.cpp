@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontInfo>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -23,6 +24,20 @@ namespace {
 // The control's widget, found by its name in the window's widget tree.
 QWidget* named(const QString& name) {
     return ui::FormWindow::current()->windowWidget().findChild<QWidget*>(name);
+}
+
+// The widgets of the window's 48 controls that have one (all but the timer): what the window and
+// its two panels hold, without the parts that Qt builds inside a control.
+QList<QWidget*> controlWidgets() {
+    const QWidget& top = ui::FormWindow::current()->windowWidget();
+    QList<QWidget*> controls;
+    for (QWidget* widget : top.findChildren<QWidget*>()) {
+        QWidget* container = widget->parentWidget();
+        if (container == &top || qobject_cast<QGroupBox*>(container)) {
+            controls << widget;
+        }
+    }
+    return controls;
 }
 
 QString containerOf(const QWidget& widget) {
@@ -130,16 +145,11 @@ TEST_F(FormWindowTest, EveryControlStandsInItsPanelAtItsPlace) {
     }
 
     // Until the start state is set, every control the form holds is shown.
-    const QList<QWidget*> all = window().windowWidget().findChildren<QWidget*>();
-    int controls = 0;
-    for (const QWidget* widget : all) {
-        if (!widget->objectName().isEmpty() && widget->parentWidget() &&
-            !widget->parentWidget()->objectName().isEmpty()) {
-            ++controls;
-            EXPECT_TRUE(widget->isVisibleTo(&window().windowWidget())) << widget->objectName();
-        }
+    const QList<QWidget*> controls = controlWidgets();
+    ASSERT_EQ(controls.size(), 48);
+    for (const QWidget* widget : controls) {
+        EXPECT_TRUE(widget->isVisibleTo(&window().windowWidget())) << widget->objectName();
     }
-    EXPECT_EQ(controls, 47) << "every control but the window's own panel and the timer";
 }
 
 TEST_F(FormWindowTest, TheCoversLabelsShowTheirTextsInTheirColoursAndFonts) {
@@ -253,12 +263,10 @@ TEST_F(FormWindowTest, TheCellsAreEmptyWhiteBoxesWithBoldCentredBlackText) {
 }
 
 TEST_F(FormWindowTest, TheKeyboardReachesOnlyTheBoxTheCellsTheListAndTheButton) {
-    for (QWidget* widget : window().windowWidget().findChildren<QWidget*>()) {
+    const QList<QWidget*> controls = controlWidgets();
+    ASSERT_EQ(controls.size(), 48);
+    for (const QWidget* widget : controls) {
         const QString name = widget->objectName();
-        if (name.isEmpty() || !widget->parentWidget() ||
-            widget->parentWidget()->objectName().isEmpty()) {
-            continue;
-        }
         const bool tabStop =
             name == "选择框1" || name == "组合框1" || name == "按钮1" || name.startsWith("编辑框");
         EXPECT_EQ(bool(widget->focusPolicy() & Qt::TabFocus), tabStop) << name;
