@@ -1,6 +1,7 @@
 // The control layer on the real widgets: property ranges and effects, events, stacking and mouse
 // targeting, focus.
 
+#include "grid_sizes.h"
 #include "program_fixture.h"
 #include "ui/controls/fonts.h"
 
@@ -67,12 +68,13 @@ TEST_F(FormWindowTest, GeometryWritesMoveAndResizeTheWidget) {
 
 TEST_F(FormWindowTest, FontSizeWritesFollowTheScreenResolution) {
     ASSERT_EQ(ui::screenDpiY(), 96);
-    const std::pair<int, int> cases[] = {{120, 160}, {80, 107}, {60, 80}, {45, 60}, {9, 12}};
     auto* edit = static_cast<QLineEdit*>(window().widget(ui::cell(1)));
-    for (const auto& [points, pixels] : cases) {
-        ui::writeProperty(ui::cell(1), Property::FontSize, points);
-        EXPECT_EQ(edit->font().pixelSize(), pixels) << points;
+    for (const GridSizeCase& size : gridSizes) {
+        ui::writeProperty(ui::cell(1), Property::FontSize, size.fontPoints);
+        EXPECT_EQ(edit->font().pixelSize(), size.fontPixels) << size.fontPoints;
     }
+    ui::writeProperty(ui::cell(1), Property::FontSize, formSmallCellPoints);
+    EXPECT_EQ(edit->font().pixelSize(), formSmallCellPixels);
 }
 
 TEST_F(FormWindowTest, FontSizeWritesKeepTheDigitsBoldOnScreen) {
@@ -89,8 +91,9 @@ TEST_F(FormWindowTest, FontSizeWritesKeepTheDigitsBoldOnScreen) {
     };
     show();
     QWidget* edit = window().widget(ui::cell(1));
-    for (const auto& [points, pixels] : {std::pair{120, 160}, {80, 107}, {60, 80}, {45, 60}}) {
-        ui::writeProperty(ui::cell(1), Property::FontSize, points);
+    for (const GridSizeCase& size : gridSizes) {
+        const int pixels = size.fontPixels;
+        ui::writeProperty(ui::cell(1), Property::FontSize, size.fontPoints);
         ui::writeProperty(ui::cell(1), Property::Text, "");
         const double empty = inkOf(edit->grab().toImage());
         ui::writeProperty(ui::cell(1), Property::Text, "8");
@@ -111,14 +114,18 @@ TEST_F(FormWindowTest, FontSizeWritesKeepTheDigitsBoldOnScreen) {
 
 TEST_F(FormWindowTest, AFontTooHighForTheBoxGrowsItDownwards) {
     // Cell 20 stands 48 x 32 at (80, 72). It grows to its font's line height plus a 2 px edge
-    // above and below; the line heights of bold AR PL UMing CN at 12, 60, 80, 107 and 160 px are
-    // 12, 64, 85, 113 and 169. A box high enough does not shrink.
-    const std::pair<int, int> cases[] = {{9, 32},   {45, 68},   {60, 89},
-                                         {80, 117}, {120, 173}, {9, 173}};
-    for (const auto& [points, height] : cases) {
-        ui::writeProperty(ui::cell(20), Property::FontSize, points);
-        EXPECT_EQ(window().widget(ui::cell(20))->geometry(), QRect(80, 72, 48, height)) << points;
+    // above and below; at 12 px the line fits. A box high enough does not shrink.
+    const QRect form(80, 72, 48, 32);
+    QWidget* cell = window().widget(ui::cell(20));
+    ui::writeProperty(ui::cell(20), Property::FontSize, formSmallCellPoints);
+    EXPECT_EQ(cell->geometry(), form);
+    for (auto size = std::rbegin(gridSizes); size != std::rend(gridSizes); ++size) {
+        ui::writeProperty(ui::cell(20), Property::FontSize, size->fontPoints);
+        EXPECT_EQ(cell->geometry(), form.adjusted(0, 0, 0, size->lineHeight + 4 - form.height()))
+            << size->fontPoints << " points";
     }
+    ui::writeProperty(ui::cell(20), Property::FontSize, formSmallCellPoints);
+    EXPECT_EQ(cell->geometry().height(), gridSizes[0].lineHeight + 4) << "no shrinking";
 }
 
 TEST_F(FormWindowTest, TextWritesRaiseContentChangedOnceAndRoundTripGbk) {
@@ -206,7 +213,9 @@ TEST_F(FormWindowTest, TheClosedListIsAsHighAsQtMakesAListOfItsFontAndItems) {
         plain.addItem(combo->itemText(i));
     }
     EXPECT_EQ(combo->height(), plain.sizeHint().height());
-    EXPECT_EQ(combo->width(), ui::findRecord(ui::组合框1)->width);
+    EXPECT_EQ(combo->width(), 82) << "the form's width";
+    EXPECT_EQ(integer(ui::组合框1, Property::Height), 160)
+        << "its height reads as the closed field together with the opened list";
 }
 
 TEST_F(FormWindowTest, TimerPeriodWritesStartRestartAndLeaveAlone) {
@@ -274,26 +283,35 @@ TEST_F(FormWindowTest, MouseEventsGoToTheTopmostControlUnderThePointer) {
     EXPECT_TRUE(moves.empty()) << "hidden controls get no mouse input";
 }
 
-TEST_F(FormWindowTest, StackingFollowsTheFormListOrderPerContainer) {
-    // Qt keeps siblings bottom to top in the order of their parent's children.
-    for (const ui::ControlId container : {ui::分组框1, ui::分组框2}) {
-        std::vector<ui::ControlId> expected; // top to bottom
-        for (const ui::ControlRecord& r : ui::formControls()) {
-            if (r.container == container && r.kind != ui::Kind::Timer) {
-                expected.push_back(r.id);
-            }
-        }
-        std::vector<ui::ControlId> actual;
-        const QObjectList children = window().widget(container)->children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            for (const ui::ControlRecord& r : ui::formControls()) {
-                if (r.kind != ui::Kind::Timer && window().widget(r.id) == *it) {
-                    actual.push_back(r.id);
-                }
-            }
-        }
-        EXPECT_EQ(actual, expected);
+TEST_F(FormWindowTest, EachPanelStacksItsControlsInTheFormsOrder) {
+    // Top to bottom among the controls of each container.
+    QStringList grid{"分组框2"};
+    for (int k = 36; k >= 13; --k) {
+        grid << QString("编辑框%1").arg(k);
     }
+    grid +=
+        QStringList{"组合框1", "按钮1",   "编辑框10", "编辑框11", "编辑框12", "编辑框9", "编辑框8",
+                    "编辑框7", "编辑框4", "编辑框5",  "编辑框6",  "编辑框3",  "编辑框2", "编辑框1"};
+    const std::pair<ui::ControlId, QStringList> panels[] = {
+        {ui::分组框1, grid},
+        {ui::分组框2,
+         {"计时1", "透明标签1", "透明标签2", "签名", "选择框1", "Logo", "点击进入", "底板"}},
+    };
+    // Qt keeps siblings bottom to top in the order of their parent's children.
+    const auto topToBottom = [](const QWidget& parent) {
+        QStringList names;
+        const QObjectList children = parent.children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            if ((*it)->isWidgetType() && !(*it)->objectName().isEmpty()) {
+                names << (*it)->objectName();
+            }
+        }
+        return names;
+    };
+    for (const auto& [panel, expected] : panels) {
+        EXPECT_EQ(topToBottom(*window().widget(panel)), expected);
+    }
+    EXPECT_EQ(topToBottom(window().windowWidget()), QStringList{"分组框1"});
 }
 
 namespace {

@@ -1,224 +1,328 @@
-// The form's records against the program's tables: the window, every control in the form list
-// order, the kinds' own properties and the event bindings.
+// The window that the form builds, as a person meets it: where each control stands and in which
+// panel, its text, colours and font read from the widgets and from what they paint, which controls
+// the keyboard reaches, the pointers, and that only the form's events do anything.
 
-#include "qt_printing.h"
-#include "ui/form/form.h"
+#include "grid_sizes.h"
+#include "program_fixture.h"
 #include "ui/texts/gbk_text.h"
 
-#include <QString>
-#include <QStringList>
-#include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+#include <set>
 
-using namespace ui;
+using namespace testing_support;
+using ui::Property;
 
 namespace {
 
-QString u(const char* gbk) {
-    return fromGbk(gbk);
+// The control's widget, found by its name in the window's widget tree.
+QWidget* named(const QString& name) {
+    return ui::FormWindow::current()->windowWidget().findChild<QWidget*>(name);
 }
 
-const ControlRecord& byName(const QString& name) {
-    for (const ControlRecord& r : formControls()) {
-        if (u(r.name) == name) {
-            return r;
+// The widgets of the window's 48 controls that have one (all but the timer): what the window and
+// its two panels hold, without the parts that Qt builds inside a control.
+QList<QWidget*> controlWidgets() {
+    const QWidget& top = ui::FormWindow::current()->windowWidget();
+    QList<QWidget*> controls;
+    for (QWidget* widget : top.findChildren<QWidget*>()) {
+        QWidget* container = widget->parentWidget();
+        if (container == &top || qobject_cast<QGroupBox*>(container)) {
+            controls << widget;
         }
     }
-    throw std::runtime_error("no control " + name.toStdString());
+    return controls;
 }
+
+QString containerOf(const QWidget& widget) {
+    return widget.parentWidget()->objectName();
+}
+
+// What a label paints by itself, on a grey that none of its colours is.
+QImage paintedAlone(QWidget& widget) {
+    QImage image(widget.size(), QImage::Format_RGB32);
+    image.fill(QColor(90, 90, 90));
+    widget.render(&image, {}, {}, QWidget::DrawChildren);
+    return image;
+}
+
+int pixelsOf(const QImage& image, const QColor& colour) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            count += image.pixelColor(x, y) == colour ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// The columns from the left and from the right edge to the first column that is not `blank`.
+std::pair<int, int> inkMargins(const QImage& image, const QColor& blank) {
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y) != blank) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    return {left, image.width() - 1 - right};
+}
+
+const QString face = "AR PL UMing CN"; // the face every font of the form is drawn in
 
 } // namespace
 
-TEST(Form, WindowRecord) {
-    const WindowRecord& w = windowRecord();
-    EXPECT_EQ(w.id, 0x52010001u);
-    EXPECT_EQ(u(w.caption), QString("Fokarium - 注意力训练 v1.0"));
-    EXPECT_EQ(w.width, 582);
-    EXPECT_EQ(w.height, 640);
-    EXPECT_EQ(w.background, buttonFace);
+TEST_F(FormWindowTest, OnePanelFillsTheWindowAndTheWhiteCoverLiesOverAllOfIt) {
+    QWidget* grid = named("分组框1");
+    QWidget* cover = named("分组框2");
+    ASSERT_TRUE(grid && cover);
+    EXPECT_EQ(grid->parentWidget(), &window().windowWidget());
+    EXPECT_EQ(grid->geometry(), QRect(1, 0, 573, 616));
+    EXPECT_EQ(containerOf(*cover), "分组框1");
+    EXPECT_EQ(cover->geometry(), QRect(0, 0, 573, 616));
+
+    show();
+    const QColor buttonFace = QApplication::palette().color(QPalette::Button);
+    ASSERT_NE(buttonFace, QColor(Qt::white)) << "the two panels would look alike";
+    const QPoint blankOfTheCover(40, 300); // left of the preface and the base label
+    const QPoint blankOfTheGrid(9, 300);   // left of the grid's first column
+    const auto shownAt = [&](QPoint inGrid) {
+        return window().windowWidget().grab().toImage().pixelColor(grid->mapToParent(inGrid));
+    };
+    EXPECT_EQ(shownAt(blankOfTheCover), QColor(Qt::white));
+    ui::writeProperty(ui::分组框2, Property::Visible, false);
+    EXPECT_EQ(shownAt(blankOfTheGrid), buttonFace);
 }
 
-TEST(Form, EveryControlInFormListOrder) {
+TEST_F(FormWindowTest, EveryControlStandsInItsPanelAtItsPlace) {
     struct Row {
         const char* name;
-        Kind kind;
-        ControlId id, container;
-        int left, top, width, height;
-        bool visible, tabStop;
+        const char* container;
+        QRect place;
     };
-    // clang-format off
-    const Row expected[] = {
-        {"计时1", Kind::TransLabel, 0x1601030D, 0x160102B3, 512, 16, 40, 40, true, false},
-        {"透明标签1", Kind::TransLabel, 0x1601030C, 0x160102B3, 154, 56, 264, 80, true, false},
-        {"透明标签2", Kind::TransLabel, 0x1601030B, 0x160102B3, 81, 172, 410, 272, true, false},
-        {"签名", Kind::TransLabel, 0x160102D7, 0x160102B3, 320, 552, 272, 56, true, false},
-        {"分组框2", Kind::GroupBox, 0x160102B3, 0x16010002, 0, 0, 573, 616, true, false},
-        {"选择框1", Kind::CheckBox, 0x160102D5, 0x160102B3, 16, 561, 208, 42, true, true},
-        {"Logo", Kind::PicBox, 0x160102C3, 0x160102B3, 397, 432, 139, 136, true, false},
-        {"时钟1", Kind::Timer, 0x160102B7, 0x16010002, 32, 16, 32, 32, false, false},
-        {"编辑框36", Kind::EditBox, 0x16010137, 0x16010002, 64, 72, 48, 32, true, true},
-        {"编辑框35", Kind::EditBox, 0x16010136, 0x16010002, 72, 72, 48, 32, true, true},
-        {"编辑框34", Kind::EditBox, 0x16010135, 0x16010002, 64, 80, 48, 32, true, true},
-        {"编辑框33", Kind::EditBox, 0x16010134, 0x16010002, 56, 88, 48, 32, true, true},
-        {"编辑框32", Kind::EditBox, 0x16010133, 0x16010002, 72, 96, 48, 32, true, true},
-        {"编辑框31", Kind::EditBox, 0x16010132, 0x16010002, 48, 64, 48, 32, true, true},
-        {"编辑框30", Kind::EditBox, 0x16010131, 0x16010002, 56, 72, 48, 32, true, true},
-        {"编辑框29", Kind::EditBox, 0x16010130, 0x16010002, 64, 80, 48, 32, true, true},
-        {"编辑框28", Kind::EditBox, 0x1601012F, 0x16010002, 72, 64, 48, 32, true, true},
-        {"编辑框27", Kind::EditBox, 0x1601012E, 0x16010002, 48, 64, 48, 32, true, true},
-        {"编辑框26", Kind::EditBox, 0x1601012D, 0x16010002, 80, 64, 48, 32, true, true},
-        {"编辑框25", Kind::EditBox, 0x1601012C, 0x16010002, 64, 64, 48, 32, true, true},
-        {"编辑框24", Kind::EditBox, 0x1601012B, 0x16010002, 56, 64, 48, 32, true, true},
-        {"编辑框23", Kind::EditBox, 0x1601012A, 0x16010002, 56, 72, 48, 32, true, true},
-        {"编辑框22", Kind::EditBox, 0x16010129, 0x16010002, 72, 80, 48, 32, true, true},
-        {"编辑框21", Kind::EditBox, 0x16010128, 0x16010002, 72, 72, 48, 32, true, true},
-        {"编辑框20", Kind::EditBox, 0x16010127, 0x16010002, 80, 72, 48, 32, true, true},
-        {"编辑框19", Kind::EditBox, 0x16010126, 0x16010002, 72, 72, 48, 32, true, true},
-        {"编辑框18", Kind::EditBox, 0x16010125, 0x16010002, 64, 64, 48, 32, true, true},
-        {"编辑框17", Kind::EditBox, 0x16010124, 0x16010002, 72, 80, 48, 32, true, true},
-        {"编辑框16", Kind::EditBox, 0x16010123, 0x16010002, 48, 88, 48, 32, true, true},
-        {"编辑框15", Kind::EditBox, 0x16010122, 0x16010002, 80, 80, 48, 32, true, true},
-        {"编辑框14", Kind::EditBox, 0x16010121, 0x16010002, 56, 104, 48, 32, true, true},
-        {"编辑框13", Kind::EditBox, 0x16010120, 0x16010002, 72, 88, 48, 32, true, true},
-        {"组合框1", Kind::ComboBox, 0x1601008A, 0x16010002, 456, 568, 82, 29, true, true},
-        {"按钮1", Kind::Button, 0x1601000C, 0x16010002, 247, 566, 78, 36, true, true},
-        {"编辑框10", Kind::EditBox, 0x160100A8, 0x16010002, 64, 48, 48, 32, true, true},
-        {"编辑框11", Kind::EditBox, 0x160100A9, 0x16010002, 64, 64, 48, 32, true, true},
-        {"编辑框12", Kind::EditBox, 0x1601011F, 0x16010002, 88, 72, 48, 32, true, true},
-        {"编辑框9", Kind::EditBox, 0x16010048, 0x16010002, 375, 375, 180, 180, true, true},
-        {"编辑框8", Kind::EditBox, 0x1601004A, 0x16010002, 195, 375, 180, 180, true, true},
-        {"编辑框7", Kind::EditBox, 0x1601004B, 0x16010002, 15, 375, 180, 180, true, true},
-        {"编辑框4", Kind::EditBox, 0x1601004C, 0x16010002, 15, 195, 180, 180, true, true},
-        {"编辑框5", Kind::EditBox, 0x16010049, 0x16010002, 195, 195, 180, 180, true, true},
-        {"编辑框6", Kind::EditBox, 0x16010047, 0x16010002, 375, 195, 180, 180, true, true},
-        {"编辑框3", Kind::EditBox, 0x16010046, 0x16010002, 375, 15, 180, 180, true, true},
-        {"编辑框2", Kind::EditBox, 0x1601003E, 0x16010002, 195, 15, 180, 180, true, true},
-        {"编辑框1", Kind::EditBox, 0x16010034, 0x16010002, 15, 15, 180, 180, true, true},
-        {"点击进入", Kind::PicBox, 0x160102D0, 0x160102B3, 246, 482, 80, 80, true, false},
-        {"底板", Kind::TransLabel, 0x16010308, 0x160102B3, 104, 352, 368, 262, true, false},
-        {"分组框1", Kind::GroupBox, 0x16010002, 0x52010001, 1, 0, 573, 616, true, false},
+    const Row rows[] = {
+        {"计时1", "分组框2", {512, 16, 40, 40}},       {"透明标签1", "分组框2", {154, 56, 264, 80}},
+        {"透明标签2", "分组框2", {81, 172, 410, 272}}, {"签名", "分组框2", {320, 552, 272, 56}},
+        {"选择框1", "分组框2", {16, 561, 208, 42}},    {"Logo", "分组框2", {397, 432, 139, 136}},
+        {"点击进入", "分组框2", {246, 482, 80, 80}},   {"底板", "分组框2", {104, 352, 368, 262}},
+        {"按钮1", "分组框1", {247, 566, 78, 36}},
     };
-    // clang-format on
-    const auto controls = formControls();
-    ASSERT_EQ(controls.size(), std::size(expected));
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        const ControlRecord& r = controls[i];
-        const Row& e = expected[i];
-        SCOPED_TRACE(e.name);
-        EXPECT_EQ(u(r.name), QString(e.name));
-        EXPECT_EQ(r.kind, e.kind);
-        EXPECT_EQ(r.id, e.id);
-        EXPECT_EQ(r.container, e.container);
-        EXPECT_EQ(QRect(r.left, r.top, r.width, r.height), QRect(e.left, e.top, e.width, e.height));
-        EXPECT_EQ(r.visible, e.visible);
-        EXPECT_EQ(r.tabStop, e.tabStop);
-        EXPECT_EQ(findRecord(e.id), &r);
+    for (const Row& row : rows) {
+        const QWidget* widget = named(row.name);
+        ASSERT_NE(widget, nullptr) << row.name;
+        EXPECT_EQ(containerOf(*widget), row.container) << row.name;
+        EXPECT_EQ(widget->geometry(), row.place) << row.name;
+    }
+    const QWidget* list = named("组合框1");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(containerOf(*list), "分组框1");
+    EXPECT_EQ(list->pos(), QPoint(456, 568));
+    EXPECT_EQ(list->width(), 82) << "its height follows its font";
+
+    // Cells 1 to 9 stand where the 3 x 3 grid puts them; the others lie in a cluster of small
+    // boxes inside the first cell, to be placed when a larger size is picked.
+    const QRect firstCell = cellPlace(gridSizes[0], 1);
+    for (int k = 1; k <= ui::cellCount; ++k) {
+        const QWidget* cell = named(QString("编辑框%1").arg(k));
+        ASSERT_NE(cell, nullptr) << k;
+        EXPECT_EQ(cell, window().widget(ui::cell(k))) << "cell " << k << " is 编辑框" << k;
+        EXPECT_EQ(containerOf(*cell), "分组框1") << k;
+        if (k <= 9) {
+            EXPECT_EQ(cell->geometry(), cellPlace(gridSizes[0], k)) << k;
+        } else {
+            EXPECT_EQ(cell->size(), QSize(48, 32)) << k;
+            EXPECT_TRUE(firstCell.contains(cell->geometry())) << k;
+        }
+    }
+
+    // Until the start state is set, every control the form holds is shown.
+    const QList<QWidget*> controls = controlWidgets();
+    ASSERT_EQ(controls.size(), 48);
+    for (const QWidget* widget : controls) {
+        EXPECT_TRUE(widget->isVisibleTo(&window().windowWidget())) << widget->objectName();
     }
 }
 
-TEST(Form, CellNumbersNameTheirEditBoxes) {
-    for (int k = 1; k <= cellCount; ++k) {
-        const ControlRecord* r = findRecord(cell(k));
-        ASSERT_NE(r, nullptr) << k;
-        EXPECT_EQ(u(r->name), QString("编辑框%1").arg(k));
-        EXPECT_EQ(r->font.height, k <= 9 ? 160 : 12) << k;
-        EXPECT_EQ(r->font.weight, 700) << k;
-        EXPECT_EQ(r->align, HAlign::Centre) << k;
-        EXPECT_EQ(r->textColour, 0u) << k;
-        EXPECT_EQ(r->background, white) << k;
-        EXPECT_STREQ(r->text, "") << k;
-    }
-    EXPECT_EQ(cell(0), 0u);
-    EXPECT_EQ(cell(37), 0u);
-}
-
-TEST(Form, TransparentLabels) {
+TEST_F(FormWindowTest, TheCoversLabelsShowTheirTextsInTheirColoursAndFonts) {
     struct Row {
+        ui::ControlId id;
         const char* name;
         const char* text;
-        Colour colour;
-        FontSpec font;
-        HAlign align;
-        bool wordWrap, shadow;
+        QColor colour;
+        int pixels;
+        bool bold, italic;
+        Qt::Alignment align;
     };
-    const Row expected[] = {
-        {"计时1", "10", 0x000000FF, {29, 700, false}, HAlign::Centre, false, false},
-        {"透明标签1", "前言", 0x000080FF, {56, 700, false}, HAlign::Centre, false, false},
-        {"透明标签2",
+    const QColor red(255, 0, 0), orange(255, 128, 0), black(0, 0, 0);
+    const Row rows[] = {
+        {ui::计时1, "计时1", "10", red, 29, true, false, Qt::AlignHCenter},
+        {ui::透明标签1, "透明标签1", "前言", orange, 56, true, false, Qt::AlignHCenter},
+        {ui::透明标签2, "透明标签2",
          "少儿成长；专注教育\r\n\r\n业余作品；绝无病毒\r\n\r\n欢迎转载；免费使用\r\n\r\n版权所有；"
          "翻版必究",
-         0x000080FF,
-         {37, 400, false},
-         HAlign::Centre,
-         true,
-         true},
-        {"签名", "By: Varnholt", 0, {29, 700, true}, HAlign::Left, false, false},
-        {"底板", "", 0, {}, HAlign::Left, false, false},
+         orange, 37, false, false, Qt::AlignHCenter},
+        {ui::签名, "签名", "By: Varnholt", black, 29, true, true, Qt::AlignLeft},
     };
-    for (const Row& e : expected) {
-        SCOPED_TRACE(e.name);
-        const ControlRecord& r = byName(e.name);
-        EXPECT_EQ(r.kind, Kind::TransLabel);
-        EXPECT_EQ(u(r.text), QString(e.text));
-        EXPECT_EQ(r.textColour, e.colour);
-        EXPECT_EQ(r.font.height, e.font.height);
-        EXPECT_EQ(r.font.weight, e.font.weight);
-        EXPECT_EQ(r.font.italic, e.font.italic);
-        EXPECT_EQ(r.align, e.align);
-        EXPECT_EQ(r.valign, VAlign::Centre);
-        EXPECT_EQ(r.wordWrap, e.wordWrap);
-        EXPECT_EQ(r.whiteShadow, e.shadow);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QWidget* label = named(row.name);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label, window().widget(row.id));
+        EXPECT_EQ(ui::fromGbk(text(row.id)), QString(row.text)) << "the caption it paints";
+        EXPECT_EQ(label->font().pixelSize(), row.pixels);
+        EXPECT_EQ(label->font().bold(), row.bold);
+        EXPECT_EQ(label->font().italic(), row.italic);
+        EXPECT_EQ(QFontInfo(label->font()).family(), face);
+
+        const QImage painted = paintedAlone(*label);
+        EXPECT_GT(pixelsOf(painted, row.colour), 20) << "the text's own colour";
+        const auto [left, right] = inkMargins(painted, QColor(90, 90, 90));
+        if (row.align == Qt::AlignLeft) {
+            EXPECT_LE(left, 3);
+        } else {
+            EXPECT_NEAR(left, right, 3) << "centred";
+        }
     }
-    EXPECT_EQ(std::string_view(byName("透明标签2").text).size(), 84u);
+    EXPECT_EQ(pixelsOf(paintedAlone(*named("计时1")), Qt::white), 0);
+    EXPECT_GT(pixelsOf(paintedAlone(*named("透明标签2")), Qt::white), 100) << "the white shadow";
+    EXPECT_EQ(pixelsOf(paintedAlone(*named("底板")), QColor(90, 90, 90)), 368 * 262)
+        << "the base label paints nothing";
 }
 
-TEST(Form, OtherKindsProperties) {
-    EXPECT_EQ(byName("分组框1").background, buttonFace);
-    EXPECT_EQ(byName("分组框2").background, white);
-    const ControlRecord& check = byName("选择框1");
-    EXPECT_EQ(u(check.text), QString("已阅读并同意"));
-    EXPECT_TRUE(check.checked);
-    EXPECT_EQ(check.font.height, 21);
-    EXPECT_EQ(check.background, white);
-    const ControlRecord& combo = byName("组合框1");
-    ASSERT_EQ(combo.items.size(), 4u);
-    EXPECT_EQ(
-        QStringList({u(combo.items[0]), u(combo.items[1]), u(combo.items[2]), u(combo.items[3])}),
-        QStringList({"3x3", "4x4", "5x5", "6x6"}));
-    EXPECT_EQ(combo.currentItem, 0);
-    EXPECT_EQ(combo.font.height, 21);
-    EXPECT_EQ(comboBoxBuiltHeight, 160);
-    EXPECT_EQ(u(byName("按钮1").text), QString("换一批"));
-    EXPECT_EQ(byName("按钮1").font.height, 0) << "the default GUI font";
-    EXPECT_EQ(byName("时钟1").timerPeriod, 0);
-    EXPECT_EQ(byName("Logo").picture, PictureId::Logo);
-    EXPECT_FALSE(byName("Logo").handPointer);
-    EXPECT_EQ(byName("点击进入").picture, PictureId::Enter);
-    EXPECT_TRUE(byName("点击进入").handPointer);
+TEST_F(FormWindowTest, TheAgreementBoxTheSizeListAndTheButton) {
+    show();
+    auto* agreement = qobject_cast<QCheckBox*>(named("选择框1"));
+    ASSERT_NE(agreement, nullptr);
+    EXPECT_EQ(agreement->text(), QString("已阅读并同意"));
+    EXPECT_TRUE(agreement->isChecked()) << "ticked when the window first shows";
+    EXPECT_EQ(agreement->font().pixelSize(), 21);
+    EXPECT_FALSE(agreement->font().bold());
+    const QImage box = agreement->grab().toImage();
+    EXPECT_EQ(box.pixelColor(box.width() - 3, 3), QColor(Qt::white)) << "on white";
+    int dark = 0;
+    for (int y = 0; y < box.height(); ++y) {
+        for (int x = 30; x < box.width(); ++x) { // right of the mark
+            const QColor c = box.pixelColor(x, y);
+            dark += std::max({c.red(), c.green(), c.blue()}) < 60 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(dark, 30) << "a black caption";
+
+    auto* list = qobject_cast<QComboBox*>(named("组合框1"));
+    ASSERT_NE(list, nullptr);
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i) {
+        items << list->itemText(i);
+    }
+    EXPECT_EQ(items, QStringList({"3x3", "4x4", "5x5", "6x6"}));
+    EXPECT_EQ(list->currentText(), QString("3x3"));
+    EXPECT_FALSE(list->isEditable()) << "the user can only pick an item";
+    EXPECT_EQ(list->font().pixelSize(), 21);
+    EXPECT_FALSE(list->font().bold());
+    const QImage field = list->grab().toImage();
+    EXPECT_EQ(field.pixelColor(4, field.height() / 2), QColor(Qt::white)) << "a white field";
+
+    auto* button = qobject_cast<QPushButton*>(named("按钮1"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QString("换一批"));
+    EXPECT_FALSE(button->isDefault());
+    EXPECT_FALSE(button->autoDefault());
+    EXPECT_EQ(button->font().pixelSize(), QApplication::font().pixelSize())
+        << "the default GUI font";
+    EXPECT_FALSE(button->font().bold());
+    EXPECT_EQ(QFontInfo(button->font()).family(), face);
 }
 
-TEST(Form, EventBindings) {
-    struct Row {
-        const char* control;
-        Event event;
-        HandlerId handler;
+TEST_F(FormWindowTest, TheCellsAreEmptyWhiteBoxesWithBoldCentredBlackText) {
+    for (int k = 1; k <= ui::cellCount; ++k) {
+        SCOPED_TRACE(k);
+        const auto* cell = qobject_cast<QLineEdit*>(named(QString("编辑框%1").arg(k)));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->text(), QString());
+        EXPECT_TRUE(cell->hasFrame());
+        EXPECT_EQ(cell->alignment(), Qt::AlignCenter);
+        EXPECT_FALSE(cell->isReadOnly()) << "until the start state is set";
+        EXPECT_EQ(cell->palette().color(QPalette::Text), QColor(Qt::black));
+        EXPECT_EQ(cell->palette().color(QPalette::Base), QColor(Qt::white));
+        EXPECT_TRUE(cell->font().bold());
+        EXPECT_EQ(cell->font().pixelSize(), k <= 9 ? gridSizes[0].fontPixels : formSmallCellPixels);
+    }
+    ui::writeProperty(ui::分组框2, Property::Visible, false);
+    show();
+    const QImage shown = named("编辑框5")->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(90, 90), QColor(Qt::white));
+}
+
+TEST_F(FormWindowTest, TheKeyboardReachesOnlyTheBoxTheCellsTheListAndTheButton) {
+    const QList<QWidget*> controls = controlWidgets();
+    ASSERT_EQ(controls.size(), 48);
+    for (const QWidget* widget : controls) {
+        const QString name = widget->objectName();
+        const bool tabStop =
+            name == "选择框1" || name == "组合框1" || name == "按钮1" || name.startsWith("编辑框");
+        EXPECT_EQ(bool(widget->focusPolicy() & Qt::TabFocus), tabStop) << name;
+    }
+}
+
+TEST_F(FormWindowTest, OnlyTheEnterPictureHasAPointerOfItsOwn) {
+    EXPECT_EQ(named("点击进入")->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(named("点击进入")->cursor().hotSpot(), QPoint(6, 0)) << "the raised fingertip";
+    for (const char* name : {"Logo", "底板", "透明标签2", "选择框1", "分组框2"}) {
+        EXPECT_EQ(named(name)->cursor().shape(), Qt::ArrowCursor) << name;
+    }
+    EXPECT_EQ(named("编辑框1")->cursor().shape(), Qt::IBeamCursor);
+}
+
+// Handlers address controls by identifier: each names the control of that name, once.
+TEST_F(FormWindowTest, EachIdentifierNamesItsOwnControl) {
+    const std::pair<ui::ControlId, const char*> named[] = {
+        {ui::计时1, "计时1"},       {ui::透明标签1, "透明标签1"}, {ui::透明标签2, "透明标签2"},
+        {ui::签名, "签名"},         {ui::分组框2, "分组框2"},     {ui::选择框1, "选择框1"},
+        {ui::Logo, "Logo"},         {ui::组合框1, "组合框1"},     {ui::按钮1, "按钮1"},
+        {ui::点击进入, "点击进入"}, {ui::底板, "底板"},           {ui::分组框1, "分组框1"},
     };
-    const Row expected[] = {
-        {"", Event::Created, HandlerId::SetStartState},
-        {"选择框1", Event::Clicked, HandlerId::AskAgreement},
-        {"时钟1", Event::Periodic, HandlerId::CountdownTick},
-        {"点击进入", Event::MouseMoved, HandlerId::ShowLogoAndSignature},
-        {"点击进入", Event::LeftButtonPressed, HandlerId::Enter},
-        {"底板", Event::MouseMoved, HandlerId::HideLogoAndSignature},
-        {"组合框1", Event::ListItemSelected, HandlerId::LayOutGrid},
-        {"按钮1", Event::Clicked, HandlerId::FillBatch},
+    for (const auto& [id, name] : named) {
+        EXPECT_EQ(window().widget(id)->objectName(), QString(name)) << std::hex << id;
+    }
+    ui::writeProperty(ui::时钟1, Property::TimerPeriod, 1000);
+    const auto* timer = window().windowWidget().findChild<QTimer*>("时钟1");
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive()) << "时钟1";
+    std::set<ui::ControlId> identifiers;
+    for (const ui::ControlRecord& record : ui::formControls()) {
+        EXPECT_EQ(record.id & 0xFFFF0000u, 0x16010000u) << std::hex << record.id;
+        identifiers.insert(record.id);
+    }
+    EXPECT_EQ(identifiers.size(), 49u) << "49 controls, none sharing an identifier";
+    EXPECT_EQ(ui::主窗口, 0x52010001u);
+}
+
+// Presses on the cover anywhere but on the enter picture and its check box do nothing: no other
+// control's press has a handler.
+TEST_F(ProgramTest, OnlyTheEnterPictureAnswersAPressOnTheCover) {
+    ui::writeProperty(ui::时钟1, Property::TimerPeriod, 0);
+    moveMouseTo(ui::点击进入, {40, 40}); // the logo and the signature show
+    const std::pair<ui::ControlId, QPoint> presses[] = {
+        {ui::底板, {60, 150}},    {ui::透明标签2, {200, 100}}, {ui::透明标签1, {130, 40}},
+        {ui::计时1, {20, 20}},    {ui::Logo, {70, 60}},        {ui::签名, {60, 28}},
+        {ui::分组框2, {40, 300}},
     };
-    const auto bindings = formBindings();
-    ASSERT_EQ(bindings.size(), std::size(expected));
-    for (std::size_t i = 0; i < bindings.size(); ++i) {
-        const ControlId control =
-            *expected[i].control ? byName(expected[i].control).id : windowRecord().id;
-        EXPECT_EQ(bindings[i].control, control) << i;
-        EXPECT_EQ(bindings[i].event, expected[i].event) << i;
-        EXPECT_EQ(bindings[i].handler, expected[i].handler) << i;
+    for (const auto& [control, at] : presses) {
+        pressAt(control, at);
+        QTest::mouseRelease(topLevel(), Qt::LeftButton, {}, inWindow(control, at));
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(window().widget(control)->objectName().toStdString());
+        EXPECT_TRUE(window().widget(ui::分组框2)->isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(text(ui::计时1), "10");
     }
 }

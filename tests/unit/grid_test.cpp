@@ -2,6 +2,7 @@
 // checked against the widgets themselves.
 
 #include "grid/number_generator.h"
+#include "grid_sizes.h"
 #include "program_fixture.h"
 #include "ui/controls/fonts.h"
 
@@ -129,36 +130,25 @@ TEST_F(GridTest, EveryBatchIsAPermutationAndTouchesOnlyTheShownCells) {
 }
 
 TEST_F(GridTest, LayoutsOfTheFourSizes) {
-    struct Layout {
-        int n, size, fontPixels;
-        std::vector<int> highlighted;
-    };
-    const Layout layouts[] = {{3, 180, 160, {5}},
-                              {4, 135, 107, {6, 7, 10, 11}},
-                              {5, 108, 80, {13}},
-                              {6, 90, 60, {15, 16, 21, 22}}};
     for (int pass = 0; pass < 2; ++pass) { // the second pass re-lays a grid that holds numbers
-        for (int item = 0; item < 4; ++item) {
-            const Layout& l = layouts[item];
+        for (const GridSizeCase& size : gridSizes) {
             pressNewBatch();
-            chooseSize(item);
+            chooseSize(size.item);
             const auto cells = allCells();
-            for (int k = 1; k <= l.n * l.n; ++k) {
-                SCOPED_TRACE(testing::Message() << "N " << l.n << " cell " << k);
+            for (int k = 1; k <= size.n * size.n; ++k) {
+                SCOPED_TRACE(testing::Message() << "N " << size.n << " cell " << k);
                 const CellState& c = cells[static_cast<std::size_t>(k - 1)];
-                const int row = (k - 1) / l.n, column = (k - 1) % l.n;
-                EXPECT_EQ(c.geometry,
-                          QRect(15 + column * l.size, 15 + row * l.size, l.size, l.size))
-                    << "no cell grows with the form's face";
-                EXPECT_EQ(c.fontPixels, l.fontPixels);
-                const bool lit = std::count(l.highlighted.begin(), l.highlighted.end(), k) > 0;
-                EXPECT_EQ(c.colour, lit ? 8429696 : 0);
+                EXPECT_EQ(c.geometry, cellPlace(size, k)) << "no cell grows with the form's face";
+                EXPECT_EQ(c.fontPixels, size.fontPixels);
+                const bool lit =
+                    std::count(size.highlighted.begin(), size.highlighted.end(), k) > 0;
+                EXPECT_EQ(c.colour, lit ? highlightColour : 0);
                 EXPECT_EQ(c.visible, 1);
                 EXPECT_EQ(c.text, "");
             }
-            for (int k = l.n * l.n + 1; k <= ui::cellCount; ++k) {
+            for (int k = size.n * size.n + 1; k <= ui::cellCount; ++k) {
                 EXPECT_EQ(cells[static_cast<std::size_t>(k - 1)].visible, 0)
-                    << "N " << l.n << " cell " << k;
+                    << "N " << size.n << " cell " << k;
             }
         }
     }

@@ -97,30 +97,55 @@ void answerNextBox(const QString& how, BoxSeen& seen) {
 
 } // namespace
 
-// The pressed button's number as handlers compare it: Yes 5, No 6; Esc and the title bar's close
-// button answer No.
-TEST(Operations, MessageBoxYesNoResults) {
-    const std::pair<const char*, int> cases[] = {{"是", 5}, {"否", 6}, {"Esc", 6}, {"close", 6}};
-    for (const auto& [how, expected] : cases) {
+// Each button set shows its buttons, and the pressed button comes back as its number: OK 0,
+// Cancel 1, Abort 2, Retry 3, Ignore 4, Yes 5, No 6. Esc and the title bar's close button give
+// what the set's cancelling button gives.
+TEST(Operations, MessageBoxButtonsAndResults) {
+    struct Case {
+        int set;
+        const char* how;
+        int expected;
+        QStringList buttons;
+    };
+    const QStringList yesNo{"是", "否"};
+    const QStringList abortRetryIgnore{"中止", "重试", "忽略"};
+    const QStringList yesNoCancel{"是", "否", "取消"};
+    const Case cases[] = {
+        {4, "是", 5, yesNo},
+        {4, "否", 6, yesNo},
+        {4, "Esc", 6, yesNo},
+        {4, "close", 6, yesNo},
+        {0, "确定", 0, {"确定"}},
+        {0, "Esc", 0, {"确定"}},
+        {1, "确定", 0, {"确定", "取消"}},
+        {1, "取消", 1, {"确定", "取消"}},
+        {1, "Esc", 1, {"确定", "取消"}},
+        {2, "中止", 2, abortRetryIgnore},
+        {2, "重试", 3, abortRetryIgnore},
+        {2, "忽略", 4, abortRetryIgnore},
+        {3, "是", 5, yesNoCancel},
+        {3, "取消", 1, yesNoCancel},
+        {3, "close", 1, yesNoCancel},
+        {5, "重试", 3, {"重试", "取消"}},
+        {5, "Esc", 1, {"重试", "取消"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "set " << c.set << ", answered " << c.how);
         BoxSeen seen;
-        answerNextBox(how, seen);
-        const int result =
-            app::messageBox("\xb2\xe2\xca\xd4", app::buttonsYesNo, ui::Text("\xb1\xea\xcc\xe2"));
-        EXPECT_EQ(result, expected) << how;
+        answerNextBox(c.how, seen);
+        const int result = app::messageBox("\xb2\xe2\xca\xd4", c.set, ui::Text("\xb1\xea\xcc\xe2"));
+        EXPECT_EQ(result, c.expected);
         EXPECT_EQ(seen.title, QString("标题"));
         EXPECT_EQ(seen.text, QString("测试"));
-        EXPECT_EQ(seen.buttons, QStringList({"是", "否"}));
+        // The platform orders a set's buttons by their roles; the question's "是" stands first.
+        QStringList shown = seen.buttons;
+        QStringList expected = c.buttons;
+        shown.sort();
+        expected.sort();
+        EXPECT_EQ(shown, expected);
+        if (c.set == app::buttonsYesNo) {
+            EXPECT_EQ(seen.buttons, c.buttons);
+        }
         EXPECT_TRUE(seen.applicationModal);
-    }
-}
-
-// OK 0, Cancel 1, Retry 3.
-TEST(Operations, MessageBoxOtherButtonSets) {
-    const std::tuple<int, const char*, int> cases[] = {
-        {0, "确定", 0}, {1, "取消", 1}, {2, "重试", 3}, {3, "取消", 1}, {5, "重试", 3}};
-    for (const auto& [set, label, expected] : cases) {
-        BoxSeen seen;
-        answerNextBox(label, seen);
-        EXPECT_EQ(app::messageBox("x", set, std::nullopt), expected) << set;
     }
 }

@@ -8,10 +8,11 @@
 #include "ui/controls/pic_box.h"
 #include "ui/picture_views/embedded_assets.h"
 #include "ui/picture_views/picture_views.h"
-#include "ui/pictures/gif_canvas.h"
-#include "ui/pictures/gif_decoder.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -112,30 +113,29 @@ TEST_F(ProgramTest, TheEnterPictureFillsItsBoxAndAnimates) {
 }
 
 // The box shows the canvas exactly as Qt's averaging stretches it to 80 x 80, although only the
-// parts that frames change are scaled anew: the grey start and the fully coloured fingerprint,
-// composed here from the decoded frames, both reach the box.
+// parts that frames change are scaled anew: the grey start (frame 0) and the fully coloured
+// fingerprint (frame 28 onwards) both reach the box. The expected pictures come from Qt's own GIF
+// reader, which composes each frame onto the ones before it, laid onto the box's white.
 TEST_F(ProgramTest, TheEnterPictureShowsTheCanvasExactlyStretched) {
-    const auto animation = pictures::decodeGif(ui::enterGifBytes());
-    ASSERT_TRUE(animation.has_value());
-    ASSERT_EQ(animation->frames.size(), 37u);
-    pictures::GifCanvas canvas(animation->width, animation->height, 0xFFFFFFFF);
-    const auto stretched = [&] {
-        const std::vector<std::uint32_t> pixels = canvas.pixels();
-        return QImage(reinterpret_cast<const uchar*>(pixels.data()), canvas.width(),
-                      canvas.height(), QImage::Format_RGB32)
-            .scaled(80, 80, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    };
-    canvas.draw(animation->frames[0]);
-    const QImage grey = stretched();
-    for (std::size_t i = 1; i <= 28; ++i) {
-        canvas.draw(animation->frames[i]);
+    const auto gif = ui::enterGifBytes();
+    QByteArray bytes(reinterpret_cast<const char*>(gif.data()), static_cast<qsizetype>(gif.size()));
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, "gif");
+    ASSERT_TRUE(reader.canRead()) << "Qt's GIF reader is missing";
+    ASSERT_EQ(reader.imageCount(), 37);
+    std::vector<QImage> stretched; // frame by frame: the reader composes them in order only
+    for (int frame = 0; frame <= 28; ++frame) {
+        const QImage composed = reader.read();
+        ASSERT_EQ(composed.size(), QSize(400, 400)) << frame << ": " << reader.errorString();
+        QImage onWhite(composed.size(), QImage::Format_RGB32);
+        onWhite.fill(Qt::white);
+        QPainter(&onWhite).drawImage(0, 0, composed);
+        stretched.push_back(
+            onWhite.scaled(80, 80, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     }
-    const QImage coloured = stretched();
+    const QImage& grey = stretched.front();
+    const QImage& coloured = stretched.back();
     ASSERT_NE(grey, coloured);
-    for (std::size_t i = 29; i < animation->frames.size(); ++i) {
-        canvas.draw(animation->frames[i]);
-    }
-    EXPECT_EQ(canvas.bytesPerPixel(), 1) << "the picture's colours fit a byte a pixel";
 
     bool sawGrey = false;
     bool sawColoured = false;
@@ -167,31 +167,34 @@ TEST_F(ProgramTest, TheAnimationKeepsDrawingWhileTheGuiThreadSleeps) {
     EXPECT_EQ(labelPaints.count, 0) << "nothing else is painted during the sleep";
 }
 
-// Headers that are not a picture's give no view; a PNG whose image data is cut off has a sound
-// header and fails when it is first drawn. Either way the box shows only its background.
+// A picture that cannot be decoded, or none at all, leaves the box showing only its white
+// background; the whole logo beside them shows that a box does draw what it can decode. A PNG
+// whose image data is cut off has a sound header and fails only when it is first drawn.
 TEST(PictureViews, PicturesThatCannotBeDecodedShowOnlyTheBackground) {
     const std::vector<std::uint8_t> garbage(300, 0x5A);
     const auto logo = ui::logoPngBytes();
     const auto gif = ui::enterGifBytes();
-    EXPECT_EQ(ui::makeLogoView(garbage), nullptr);
-    EXPECT_EQ(ui::makeAnimationView(garbage), nullptr);
-    EXPECT_EQ(ui::makeAnimationView(gif.first(20)), nullptr) << "a truncated GIF header";
-    EXPECT_NE(ui::makeAnimationView(gif), nullptr);
-
-    const ui::ControlRecord& record = *ui::findRecord(ui::Logo);
-    ui::PicBoxWidget truncated(record, ui::makeLogoView(logo.first(logo.size() / 2)), nullptr);
-    truncated.resize(139, 136);
-    EXPECT_FALSE(inkBounds(truncated.grab().toImage()).isValid()) << "a truncated PNG";
-    ui::PicBoxWidget whole(record, ui::makeLogoView(logo), nullptr);
-    whole.resize(139, 136);
-    EXPECT_TRUE(inkBounds(whole.grab().toImage()).isValid());
-}
-
-TEST(PictureViews, ABoxWithoutAPictureShowsOnlyItsBackground) {
-    const ui::ControlRecord& record = *ui::findRecord(ui::Logo);
-    ui::PicBoxWidget box(record, nullptr, nullptr);
-    box.resize(139, 136);
-    EXPECT_FALSE(inkBounds(box.grab().toImage()).isValid());
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<ui::PictureView>()> view;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"no picture", [] { return nullptr; }, false},
+        {"garbage as a PNG", [&] { return ui::makeLogoView(garbage); }, false},
+        {"a truncated PNG", [&] { return ui::makeLogoView(logo.first(logo.size() / 2)); }, false},
+        {"garbage as a GIF", [&] { return ui::makeAnimationView(garbage); }, false},
+        {"a truncated GIF header", [&] { return ui::makeAnimationView(gif.first(20)); }, false},
+        {"the whole logo", [&] { return ui::makeLogoView(logo); }, true},
+    };
+    for (const Case& c : cases) {
+        ui::PicBoxWidget box(*ui::findRecord(ui::Logo), c.view(), nullptr);
+        box.resize(139, 136);
+        const QImage shown = box.grab().toImage();
+        EXPECT_EQ(shown.pixelColor(0, 0), QColor(Qt::white)) << c.what;
+        EXPECT_EQ(inkBounds(shown).isValid(), c.drawn) << c.what;
+    }
+    EXPECT_NE(ui::makeAnimationView(gif), nullptr) << "the whole enter picture is not refused";
 }
 
 // A picture box starts its animation when it is first painted, but never before the window's

@@ -1,6 +1,7 @@
 #pragma once
 // Lets GoogleTest print Qt values in its failure messages.
 
+#include <QColor>
 #include <QRect>
 #include <QString>
 #include <ostream>
@@ -16,4 +17,7 @@ inline void PrintTo(const QRect& r, std::ostream* out) {
 }
 inline void PrintTo(const QPoint& p, std::ostream* out) {
     *out << "(" << p.x() << ", " << p.y() << ")";
+}
+inline void PrintTo(const QColor& c, std::ostream* out) {
+    *out << "rgb(" << c.red() << ", " << c.green() << ", " << c.blue() << ")";
 }

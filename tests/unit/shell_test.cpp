@@ -32,8 +32,24 @@ TEST_F(ProgramTest, EscClosesTheWindowAndTheLoopEndsWithZero) {
         QTimer::singleShot(10000, [] { QCoreApplication::exit(99); }); // a bound, never reached
         EXPECT_EQ(shell().runLoop(), 0);
         EXPECT_EQ(shell().loadedWindowCount(), 0u);
-        EXPECT_TRUE(shell().loopStarted());
     }
+}
+
+// The shell posts its quit request only once its own loop has started: a window destroyed while
+// start-up still runs events (here in a loop of the test's own) ends no loop.
+TEST_F(ProgramTest, AWindowDestroyedBeforeTheShellsLoopPostsNoQuitRequest) {
+    QTimer::singleShot(0, [] { app::destroyWindow(ui::主窗口); });
+    QTimer watch; // once the window is gone, queues the loop's end behind anything posted so far
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (shell().loadedWindowCount() == 0) {
+            watch.stop();
+            QMetaObject::invokeMethod(
+                qApp, [] { QCoreApplication::exit(7); }, Qt::QueuedConnection);
+        }
+    });
+    watch.start(10);
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(99); }); // a bound, never reached
+    EXPECT_EQ(QApplication::exec(), 7) << "the destroyed window ended the loop";
 }
 
 namespace {
@@ -57,8 +73,12 @@ TEST(Shell, EndRoutinesRunOnceEachInOrderOfRegistration) {
 
 TEST(Shell, NoLoopWithoutAWindow) {
     app::Shell shell;
+    QTimer bound; // ends a loop that should not have run
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    bound.start(2000);
     EXPECT_EQ(shell.runLoop(), 0);
-    EXPECT_TRUE(shell.loopStarted());
+    EXPECT_TRUE(bound.isActive()) << "the loop ran";
 }
 
 TEST(Shell, TheWindowIsCentredAtItsOuterSize) {
