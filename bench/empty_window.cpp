@@ -17,7 +17,7 @@ public:
     EmptyWindow()
         : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                               Qt::WindowCloseButtonHint) {
+                               Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
         setWindowTitle(QString::fromUtf8("Fokarium - 注意力训练 v1.0"));
         setFixedSize(outerSize);
     }

@@ -10,11 +10,15 @@ two programs, starts each one warm-up + N times and measures:
   cpu_cover  the program's CPU time from 1 s to 9 s after exec, while the cover animates
   cpu_after  the program's CPU time once the cover has gone (the hidden animation runs on)
 
-and with --long the program's resident memory over an hour. Prints each figure's median and the
+and with --long the program's resident memory over an hour. With --launcher wine it measures the
+Windows build (fokarium.exe beside the empty window cross-built the same way) under Wine, in a
+prefix of the session's own with its wineserver kept running, so that neither program pays for
+starting it; memory and CPU are then those of the Windows processes (wineserver's own are not
+counted, for either program). Prints each figure's median and the
 ratios to the empty window, and writes them all as JSON. It judges nothing: it fails only when a
 figure cannot be measured (a window that never shows, a countdown that never appears).
 
-Usage: bench/startup_bench.py [--runs 9] [--warmup 1] [--json FILE] [--long]
+Usage: bench/startup_bench.py [--runs 9] [--warmup 1] [--json FILE] [--long] [--launcher wine]
        [--program PATH --empty PATH | --build-dir DIR]
 """
 
@@ -85,7 +89,8 @@ class Bench:
         runtime = tempfile.mkdtemp(prefix="runtime-", dir=self.session.home)
         os.chmod(runtime, 0o700)
         env = self.session.environment({"XDG_RUNTIME_DIR": runtime})
-        child = Child([binary], env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+        command, env = harness.Launcher.command(self.session, binary, env)
+        child = Child(command, env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                       stderr=subprocess.DEVNULL)
         # Popen returns once the exec has succeeded: the clock starts there, not at the fork,
         # which is slow from a large process and would add the same time to both programs.
@@ -162,14 +167,16 @@ class Bench:
 
 
 def build(build_dir):
-    """The two programs, built by the project's CMake in build_dir (configured if it is not)."""
+    """The two programs, built by the project's CMake in build_dir (configured if it is not; the
+    Windows build is configured by tools/build-windows.sh)."""
     if not os.path.exists(os.path.join(build_dir, "CMakeCache.txt")):
         subprocess.run(["cmake", "-S", SOURCE_DIR, "-B", build_dir,
                         "-DCMAKE_BUILD_TYPE=RelWithDebInfo"], check=True)
     subprocess.run(["cmake", "--build", build_dir, "--target", "fokarium",
                     "fokarium_empty_window"], check=True)
-    return (os.path.join(build_dir, "app", "fokarium"),
-            os.path.join(build_dir, "bench", "fokarium_empty_window"))
+    suffix = ".exe" if harness.Launcher.windows() else ""
+    return (os.path.join(build_dir, "app", "fokarium" + suffix),
+            os.path.join(build_dir, "bench", "fokarium_empty_window" + suffix))
 
 
 def median(samples, key):
@@ -232,13 +239,23 @@ def main():
     parser.add_argument("--json", default="startup-bench.json", help="where the figures go")
     parser.add_argument("--program", help="the fokarium binary (else built in --build-dir)")
     parser.add_argument("--empty", help="the fokarium_empty_window binary")
-    parser.add_argument("--build-dir", default=os.path.join(SOURCE_DIR, "build", "release"))
+    parser.add_argument("--build-dir", help="where the two programs are built (build/release, "
+                        "or build/windows with --launcher wine)")
+    parser.add_argument("--launcher", default="native", choices=("native", "wine"),
+                        help="wine: the Windows build, under Wine")
     args = parser.parse_args()
+    harness.Launcher.choose(args.launcher)
     if not args.program or not args.empty:
-        args.program, args.empty = build(args.build_dir)
+        default = "windows" if harness.Launcher.windows() else "release"
+        args.program, args.empty = build(args.build_dir
+                                         or os.path.join(SOURCE_DIR, "build", default))
 
     session = XSession(window_manager=True)
     atexit.register(session.close)
+    if harness.Launcher.windows():
+        wine = session.wine_prefix()
+        session.start(["wineserver", "--persistent", "--foreground"],
+                      extra_env=wine.environment())
     bench = Bench(session, args)
     load_before = os.getloadavg()
     empty, program = [], []
