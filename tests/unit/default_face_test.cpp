@@ -17,11 +17,20 @@ TEST(DefaultFace, IsTheApplicationsFont) {
 }
 
 TEST(DefaultFace, HasAGlyphForEveryCharacterOfTheVisibleTexts) {
-    const char* visible[] = {texts::caption,       texts::prefaceTitle, texts::preface,
-                             texts::signature,     texts::agreement,    texts::exitQuestion,
-                             texts::exitCaption,   texts::newBatch,     texts::buttons::yes,
-                             texts::buttons::no,   texts::buttons::ok,  texts::errors::caption,
-                             texts::errors::outOfMemory, texts::errors::noMainWindow};
+    const char* visible[] = {texts::caption,
+                             texts::prefaceTitle,
+                             texts::preface,
+                             texts::signature,
+                             texts::agreement,
+                             texts::exitQuestion,
+                             texts::exitCaption,
+                             texts::newBatch,
+                             texts::buttons::yes,
+                             texts::buttons::no,
+                             texts::buttons::ok,
+                             texts::errors::caption,
+                             texts::errors::outOfMemory,
+                             texts::errors::noMainWindow};
     const QFontMetrics metrics(QApplication::font());
     for (const char* gbk : visible) {
         const QString text = ui::fromGbk(gbk);

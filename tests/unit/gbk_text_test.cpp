@@ -33,11 +33,16 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Decoding{"ascii and a line break", "3x3\r\n", u"3x3\r\n"},
         Decoding{"two-byte characters", "\xca\xc7\xb7\xf1\xb4\xed\xce\xf3", u"是否错误"},
-        Decoding{"a caption mixing both", "Fokarium - \xd7\xa2\xd2\xe2\xc1\xa6\xd1\xb5\xc1\xb7 v1.0",
+        Decoding{"a caption mixing both",
+                 "Fokarium - \xd7\xa2\xd2\xe2\xc1\xa6\xd1\xb5\xc1\xb7 v1.0",
                  u"Fokarium - 注意力训练 v1.0"},
         Decoding{"the single byte 0x80, the euro sign", "\x80", u"€"},
         Decoding{"an accented pinyin letter", "\xa8\xa6", u"é"},
-        Decoding{"the byte 0xFF, never valid", "a\xff" "b", u"a\uFFFD" "b"},
+        Decoding{"the byte 0xFF, never valid",
+                 "a\xff"
+                 "b",
+                 u"a\uFFFD"
+                 "b"},
         Decoding{"a lead byte at the end", "a\xca", u"a\uFFFD"},
         Decoding{"a lead byte before a byte that cannot follow it", "\xca a", u"\uFFFD a"},
         Decoding{"the empty text", "", u""}),

@@ -1,8 +1,7 @@
 #include "ui/picture_views/picture_views.h"
 
-#include "ui/picture_views/release_memory.h"
-
 #include "ui/picture_views/embedded_assets.h"
+#include "ui/picture_views/release_memory.h"
 #include "ui/pictures/animation_player.h"
 #include "ui/pictures/gif_decoder.h"
 #include "ui/pictures/icon_file.h"

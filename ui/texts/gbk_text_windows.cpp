@@ -64,9 +64,9 @@ Text toGbk(const QString& text) {
         const auto* wide = reinterpret_cast<const wchar_t*>(text.utf16() + at);
         char bytes[4];
         BOOL lost = FALSE;
-        const int made = WideCharToMultiByte(gbkCodePage, WC_NO_BEST_FIT_CHARS, wide,
-                                             static_cast<int>(units), bytes, sizeof bytes, "?",
-                                             &lost);
+        const int made =
+            WideCharToMultiByte(gbkCodePage, WC_NO_BEST_FIT_CHARS, wide, static_cast<int>(units),
+                                bytes, sizeof bytes, "?", &lost);
         if (made <= 0 || lost) {
             out.push_back('?');
         } else {
