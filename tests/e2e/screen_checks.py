@@ -86,10 +86,13 @@ class Pointer:
 
     @staticmethod
     def shape(cursor):
-        """(ink box, hot spot) of a cursor image; the ink is every pixel that is not transparent."""
+        """(ink box, hot spot) of a cursor image; the ink is every pixel that is not transparent.
+        An empty box for an invisible pointer (Wine shows none for a moment while it changes)."""
         width = cursor.width
         opaque = [(i % width, i // width) for i, argb in enumerate(cursor.cursor_image)
                   if (argb >> 24) & 255 >= 128]
+        if not opaque:
+            return (0, 0, 0, 0), (cursor.xhot, cursor.yhot)
         xs, ys = [x for x, _ in opaque], [y for _, y in opaque]
         return (min(xs), min(ys), max(xs) + 1, max(ys) + 1), (cursor.xhot, cursor.yhot)
 
@@ -97,7 +100,7 @@ class Pointer:
     def is_text_pointer(cls, cursor):
         """An I-beam: narrow, tall, its hot spot in the middle of its stem."""
         (left, top, right, bottom), (x, y) = cls.shape(cursor)
-        return (right - left <= 9 and bottom - top >= 12 and left <= x < right
+        return (0 < right - left <= 9 and bottom - top >= 12 and left <= x < right
                 and top + (bottom - top) // 4 <= y <= bottom - (bottom - top) // 4)
 
     @classmethod

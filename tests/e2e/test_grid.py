@@ -30,7 +30,9 @@ class GridTest(ProgramTestCase):
         self.assertEqual(read_grid(program, 3), SECOND_3X3)
 
         choose_size(program, "4x4")
-        self.assertEqual(harness.size_shown(program), "4x4")
+        if harness.small_text_legible():
+            self.wait(lambda: harness.size_shown(program) == "4x4", harness.SCREEN_TIMEOUT,
+                      "the field to show 4x4")
         self.assertEmptyGrid(program, 4)
         self.assertEqual(read_grid(program, 4), [""] * 16)
         press_batch_button(program, 4)
