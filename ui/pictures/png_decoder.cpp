@@ -2,6 +2,7 @@
 
 #include "ui/pictures/decode_limits.h"
 #include "ui/pictures/memory_source.h"
+#include "ui/pictures/png_chunks.h"
 
 #include <png.h>
 
@@ -11,7 +12,9 @@
 namespace pictures {
 namespace {
 
-// Largest single chunk libpng may allocate (text, ICC profiles and the like).
+// Largest text or ICC profile libpng inflates a compressed chunk to. A chunk whose length field
+// is over it only makes libpng warn, and it allocates that length: walkPngChunks refuses a length
+// the file does not hold before libpng reads it.
 constexpr png_alloc_size_t kMaxChunkBytes = 8 * 1024 * 1024;
 
 void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
@@ -30,7 +33,7 @@ void ignoreWarning(png_structp, png_const_charp) {}
 // here, outside the frame that calls setjmp.
 class PngReader {
 public:
-    explicit PngReader(std::span<const std::uint8_t> bytes) : source_(bytes) {
+    explicit PngReader(std::span<const std::uint8_t> bytes) : bytes_(bytes), source_(bytes) {
         png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, failSilently, ignoreWarning);
         if (png_ != nullptr) {
             info_ = png_create_info_struct(png_);
@@ -42,7 +45,8 @@ public:
 
     // The size from the header; false on any error.
     bool readSize(PictureSize& size) {
-        if (png_ == nullptr || info_ == nullptr) {
+        if (png_ == nullptr || info_ == nullptr ||
+            !walkPngChunks(bytes_, /*stopAtImageData=*/true)) {
             return false;
         }
         if (setjmp(png_jmpbuf(png_)) != 0) {
@@ -53,14 +57,15 @@ public:
 
     // Decodes into `image`; false on any error.
     bool read(RgbaImage& image) {
-        if (png_ == nullptr || info_ == nullptr) {
+        const auto chunks = walkPngChunks(bytes_, /*stopAtImageData=*/false);
+        if (png_ == nullptr || info_ == nullptr || !chunks) {
             return false;
         }
         if (setjmp(png_jmpbuf(png_)) != 0) {
             return false;
         }
         PictureSize size;
-        if (!readInfo(size)) {
+        if (!readInfo(size) || !imageDataCanHold(chunks->imageDataBytes, storedBits(size))) {
             return false;
         }
         requestRgba8();
@@ -98,6 +103,13 @@ private:
         return true;
     }
 
+    // The fewest bits the inflated image data holds for a picture of this size: every pixel
+    // once, without the filter bytes of the rows.
+    std::uint64_t storedBits(PictureSize size) const {
+        return std::uint64_t{png_get_channels(png_, info_)} * png_get_bit_depth(png_, info_) *
+               static_cast<std::uint64_t>(size.width) * static_cast<std::uint64_t>(size.height);
+    }
+
     // Palette to RGB, grey to RGB, low bit depths to 8, 16 bits to 8, tRNS to an alpha channel,
     // an opaque alpha channel where there is none, interlace passes merged.
     void requestRgba8() {
@@ -108,6 +120,7 @@ private:
         png_set_interlace_handling(png_);
     }
 
+    std::span<const std::uint8_t> bytes_;
     MemorySource source_;
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;
