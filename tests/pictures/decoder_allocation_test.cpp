@@ -50,6 +50,29 @@ std::vector<std::uint8_t> pngClaimingSize(std::uint32_t width, std::uint32_t hei
     return bytes;
 }
 
+// A 1 x 1 picture with a compressed text chunk of about 8 KiB that inflates to 7 MiB, under the
+// 8 MiB that libpng is allowed for one chunk: a valid file, and the text is of no use here.
+std::vector<std::uint8_t> pngWithABigText() {
+    const auto picture = fixtures::encodeRgbaPng(1, 1, {1, 2, 3, 4});
+    const std::vector<std::uint8_t> text(7 * 1024 * 1024, 'a');
+    uLongf packedBytes = compressBound(text.size());
+    std::vector<std::uint8_t> packed(packedBytes);
+    compress2(packed.data(), &packedBytes, text.data(), text.size(), Z_BEST_COMPRESSION);
+    packed.resize(packedBytes);
+    std::vector<std::uint8_t> chunk{0,   0,   0,   0,   'z', 'T', 'X', 't', 'C',
+                                    'o', 'm', 'm', 'e', 'n', 't', 0,   0};
+    chunk.insert(chunk.end(), packed.begin(), packed.end());
+    putBigEndian32(chunk, 0, static_cast<std::uint32_t>(chunk.size() - 8));
+    chunk.resize(chunk.size() + 4);
+    putBigEndian32(chunk, chunk.size() - 4,
+                   static_cast<std::uint32_t>(crc32(0, chunk.data() + 4, chunk.size() - 8)));
+    constexpr std::size_t kAfterHeader = 8 + 12 + 13; // the signature and the header chunk
+    std::vector<std::uint8_t> bytes(picture.begin(), picture.begin() + kAfterHeader);
+    bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+    bytes.insert(bytes.end(), picture.begin() + kAfterHeader, picture.end());
+    return bytes;
+}
+
 // A valid picture at the pixel cap (4096 x 4096, 16 Mpx) in about 2 KiB: one bit a pixel,
 // all blank, decoding to 64 MiB of RGBA.
 std::vector<std::uint8_t> blankPngAtTheCap() {
@@ -123,6 +146,18 @@ INSTANTIATE_TEST_SUITE_P(
                                   gifFrameClaimingSixteenMegapixels, gifDecodes},
                       RefusedFile{"IconImagesOverTheFileCap", iconOverTheFileCap, iconFileDecodes}),
     [](const auto& info) { return info.param.name; });
+
+// The decoder uses no text, colour profile or other chunk of that kind, so it has libpng skip
+// them instead of inflating them.
+TEST(PngDecoder, SkipsATextChunkWithoutInflatingIt) {
+    const auto bytes = pngWithABigText();
+    ASSERT_LT(bytes.size(), std::size_t{16 * 1024});
+    const PeakAllocation peak;
+    const auto image = decodePng(bytes);
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->rgba, (std::vector<std::uint8_t>{1, 2, 3, 4}));
+    EXPECT_LT(peak.bytes(), kSmallAllocation);
+}
 
 // The counter sees what a decoder allocates: without this, a counter that sees nothing would let
 // every case above pass.

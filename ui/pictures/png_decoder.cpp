@@ -12,10 +12,17 @@
 namespace pictures {
 namespace {
 
-// Largest text or ICC profile libpng inflates a compressed chunk to. A chunk whose length field
-// is over it only makes libpng warn, and it allocates that length: walkPngChunks refuses a length
-// the file does not hold before libpng reads it.
+// Largest chunk libpng may allocate for, a backstop: with the unused chunks skipped, the chunks it
+// reads (header, palette, transparency) are small. Over it, libpng only warns and allocates all
+// the same; walkPngChunks refuses a length the file does not hold before libpng reads it.
 constexpr png_alloc_size_t kMaxChunkBytes = 8 * 1024 * 1024;
+
+// The ancillary chunks libpng knows that play no part in the decoded pixels without gamma,
+// background or shift transforms. libpng skips them unread, also the compressed ones (text, ICC
+// profiles), which it would otherwise inflate.
+constexpr png_byte kUnusedChunks[] = "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0"
+                                     "pHYs\0sBIT\0sCAL\0sPLT\0sRGB\0tEXt\0tIME\0zTXt";
+constexpr int kUnusedChunkCount = sizeof(kUnusedChunks) / 5;
 
 void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
     if (static_cast<MemorySource*>(png_get_io_ptr(png))->read(out, length) != length) {
@@ -93,6 +100,7 @@ private:
     bool readInfo(PictureSize& size) {
         png_set_read_fn(png_, &source_, readFromMemory);
         png_set_chunk_malloc_max(png_, kMaxChunkBytes);
+        png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_NEVER, kUnusedChunks, kUnusedChunkCount);
         png_read_info(png_, info_);
         const auto width = png_get_image_width(png_, info_);
         const auto height = png_get_image_height(png_, info_);
