@@ -73,6 +73,14 @@ std::vector<std::uint8_t> pngWithABigText() {
     return bytes;
 }
 
+// The same, with an image data chunk that claims 2^31 - 1 bytes, which would hold the pixels.
+std::vector<std::uint8_t> pngImageDataLongerThanTheFile() {
+    auto bytes = pngClaimingSize(4096, 4096);
+    constexpr std::size_t kImageDataLength = 8 + 12 + 13; // after the signature and the header
+    putBigEndian32(bytes, kImageDataLength, 0x7FFFFFFF);
+    return bytes;
+}
+
 // A valid picture at the pixel cap (4096 x 4096, 16 Mpx) in about 2 KiB: one bit a pixel,
 // all blank, decoding to 64 MiB of RGBA.
 std::vector<std::uint8_t> blankPngAtTheCap() {
@@ -137,14 +145,15 @@ std::vector<std::uint8_t> chunkLongerThanTheFile() {
 
 INSTANTIATE_TEST_SUITE_P(
     Claims, RefusedWithoutALargeAllocation,
-    ::testing::Values(RefusedFile{"PngChunkLongerThanTheFile", chunkLongerThanTheFile, pngDecodes},
-                      RefusedFile{"PngSizeOfAChunkLongerThanTheFile", chunkLongerThanTheFile,
-                                  pngSizeIsRead},
-                      RefusedFile{"PngHeaderClaimsMorePixelsThanItsImageDataHolds",
-                                  [] { return pngClaimingSize(4096, 4096); }, pngDecodes},
-                      RefusedFile{"GifFrameClaimsMorePixelsThanTheFileHolds",
-                                  gifFrameClaimingSixteenMegapixels, gifDecodes},
-                      RefusedFile{"IconImagesOverTheFileCap", iconOverTheFileCap, iconFileDecodes}),
+    ::testing::Values(
+        RefusedFile{"PngChunkLongerThanTheFile", chunkLongerThanTheFile, pngDecodes},
+        RefusedFile{"PngSizeOfAChunkLongerThanTheFile", chunkLongerThanTheFile, pngSizeIsRead},
+        RefusedFile{"PngHeaderClaimsMorePixelsThanItsImageDataHolds",
+                    [] { return pngClaimingSize(4096, 4096); }, pngDecodes},
+        RefusedFile{"PngImageDataLongerThanTheFile", pngImageDataLongerThanTheFile, pngDecodes},
+        RefusedFile{"GifFrameClaimsMorePixelsThanTheFileHolds", gifFrameClaimingSixteenMegapixels,
+                    gifDecodes},
+        RefusedFile{"IconImagesOverTheFileCap", iconOverTheFileCap, iconFileDecodes}),
     [](const auto& info) { return info.param.name; });
 
 // The decoder uses no text, colour profile or other chunk of that kind, so it has libpng skip
