@@ -29,18 +29,25 @@ std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The seeds are valid pictures; their truncations must not break a check.
+// Files a fuzzer found, kept so that the fault stays mended, are named refused-*.
+bool isRefusedCase(const std::filesystem::path& path) {
+    return path.filename().string().starts_with("refused-");
+}
+
+// The seeds are valid pictures, the refused cases broken ones; no truncation of either may break
+// a check.
 TEST_P(CorpusReplay, EverySeedDecodesAndNoTruncationBreaksTheChecks) {
     const std::filesystem::path folder =
         std::filesystem::path(FOKARIUM_FUZZ_CORPUS_DIR) / GetParam().name;
     int seeds = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const auto bytes = readFile(entry.path());
-        EXPECT_TRUE(GetParam().check(bytes)) << entry.path();
+        ASSERT_FALSE(bytes.empty()) << entry.path();
+        EXPECT_EQ(GetParam().check(bytes), !isRefusedCase(entry.path())) << entry.path();
         for (std::size_t length = 0; length < bytes.size(); ++length) {
             GetParam().check(std::span(bytes).first(length));
         }
-        ++seeds;
+        seeds += isRefusedCase(entry.path()) ? 0 : 1;
     }
     EXPECT_GE(seeds, 2) << folder;
 }

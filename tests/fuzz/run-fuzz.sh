@@ -83,7 +83,9 @@ for target in png:checkPng gif:checkGif icon:checkIconFile; do
     # New inputs go to the first folder; the committed seeds are only read.
     mkdir -p "$work/corpus-$name"
     echo "fuzzing the $name decoder for $seconds s"
-    if ! "$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    # A picture within the caps needs at most 64 MiB at once (its RGBA, or libpng's buffer for
+    # its widest row): a single allocation over 256 MiB comes from a claim no decoder checked.
+    if ! "$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256 \
         -artifact_prefix="$work/crash-$name-" -print_final_stats=1 \
         "$work/corpus-$name" "$here/corpus/$name" >"$work/fuzz-$name.log" 2>&1; then
         echo "the $name fuzzer failed; see $work/fuzz-$name.log and $work/crash-$name-*" >&2

@@ -1,5 +1,6 @@
 // Writes the seed corpus of the fuzzers: a few tiny valid files for each decoder.
 // Usage: fokarium_write_fuzz_corpus <folder>   (the committed copy is tests/fuzz/corpus)
+// The broken files named refused-* beside them are inputs a fuzzer found, committed as they were.
 #include "gif_fixture.h"
 #include "icon_fixture.h"
 #include "png_fixture.h"

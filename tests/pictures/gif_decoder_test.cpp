@@ -138,25 +138,6 @@ TEST(GifDecoder, LoopsOnlyWhenEndlessRepetitionIsAsked) {
     }
 }
 
-TEST(GifDecoder, RejectsEveryTruncation) {
-    const auto bytes = encodeGif(threeFrames());
-    for (std::size_t length = 0; length < bytes.size(); ++length) {
-        EXPECT_FALSE(decodeGif(std::span(bytes).first(length)).has_value()) << length << " bytes";
-    }
-}
-
-TEST(GifDecoder, RejectsCorruption) {
-    auto badSignature = encodeGif(threeFrames());
-    badSignature[0] = 'J';
-    const std::vector<std::uint8_t> garbage(100, 0x2C);
-    GifPicture noFrames = threeFrames();
-    noFrames.frames.clear();
-    const std::vector<std::uint8_t> empty; // no data pointer at all
-    for (const auto& bytes : {badSignature, garbage, encodeGif(noFrames), empty}) {
-        EXPECT_FALSE(decodeGif(bytes).has_value());
-    }
-}
-
 // The header alone tells the screen, also when the frames that follow are cut off; without a
 // whole header (here 6 bytes of signature, 7 of screen, 12 of global palette) there is none.
 TEST(GifDecoder, ReadsTheScreenFromTheHeaderAlone) {

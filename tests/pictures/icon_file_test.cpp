@@ -114,33 +114,6 @@ TEST(IconFile, ReadsPngEntriesAndDirectoryFields) {
     EXPECT_EQ((*cursor)[1].image.rgba.size(), 16u);
 }
 
-TEST(IconFile, RejectsEveryTruncation) {
-    const auto bytes = iconWith(encodeIconBitmap({3, 2, 8, kPalette, {1, 2, 3, 0, 1, 2}, kMask}));
-    ASSERT_TRUE(decodeIconFile(bytes).has_value());
-    for (std::size_t length = 0; length < bytes.size(); ++length) {
-        EXPECT_FALSE(decodeIconFile(std::span(bytes).first(length)).has_value())
-            << length << " bytes";
-    }
-}
-
-TEST(IconFile, RejectsCorruption) {
-    const auto valid = iconWith(encodeIconBitmap({3, 2, 8, kPalette, {1, 2, 3, 0, 1, 2}, kMask}));
-    auto wrongType = valid;
-    wrongType[2] = 3;
-    auto noImages = valid;
-    noImages[4] = 0;
-    auto offsetPastEnd = valid; // the entry's offset field
-    offsetPastEnd[6 + 12 + 1] = 0x10;
-    const auto indexOutsidePalette =
-        iconWith(encodeIconBitmap({3, 2, 8, {0x000000, 0xFFFFFF}, {1, 2, 1, 0, 1, 0}, {}}));
-    const auto brokenPng = iconWith({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 0});
-    const std::vector<std::uint8_t> empty; // no data pointer at all
-    for (const auto& bytes :
-         {wrongType, noImages, offsetPastEnd, indexOutsidePalette, brokenPng, empty}) {
-        EXPECT_FALSE(decodeIconFile(bytes).has_value());
-    }
-}
-
 IconImage listed(int width, int colourCount) {
     return {.width = width, .height = width, .colourCount = colourCount};
 }

@@ -93,29 +93,6 @@ std::vector<std::uint8_t> smallRgbaPng() {
     return fixtures::encodeRgbaPng(2, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
 }
 
-TEST(PngDecoder, RejectsEveryTruncation) {
-    const auto bytes = smallRgbaPng();
-    ASSERT_TRUE(decodePng(bytes).has_value());
-    for (std::size_t length = 0; length < bytes.size(); ++length) {
-        EXPECT_FALSE(decodePng(std::span(bytes).first(length)).has_value()) << length << " bytes";
-    }
-}
-
-TEST(PngDecoder, RejectsCorruption) {
-    const auto valid = smallRgbaPng();
-    auto badSignature = valid;
-    badSignature[1] = 'Q';
-    auto badHeaderCrc = valid; // byte 20 is inside the IHDR data, covered by its CRC
-    badHeaderCrc[20] ^= 0x01;
-    auto badImageData = valid; // the byte before the 12-byte IEND chunk ends IDAT's CRC
-    badImageData[valid.size() - 13] ^= 0xFF;
-    const std::vector<std::uint8_t> garbage(100, 0xAB);
-    const std::vector<std::uint8_t> empty; // no data pointer at all
-    for (const auto& bytes : {badSignature, badHeaderCrc, badImageData, garbage, empty}) {
-        EXPECT_FALSE(decodePng(bytes).has_value());
-    }
-}
-
 // The chunks before the image data tell the size, also when the image data is broken; without
 // the whole header chunk (8 + 25 bytes with the signature) there is none.
 TEST(PngDecoder, ReadsTheSizeFromTheHeaderAlone) {

@@ -15,6 +15,11 @@ namespace {
 // Our animation has 37 frames; each frame carries a 1 KiB palette, so the count is capped too.
 constexpr std::size_t kMaxFrames = 10000;
 
+// LZW codes are at most 12 bits long and a code of b bits stands for at most 2^b + 1 pixels, so
+// a byte of image data gives fewer than 2732 pixels. A frame whose pixels the rest of the file
+// could not hold even at 4096 a byte is broken, and refused before its raster is allocated.
+constexpr std::uint64_t kMaxPixelsPerDataByte = 4096;
+
 int readFromMemory(GifFileType* gif, GifByteType* out, int length) {
     auto* source = static_cast<MemorySource*>(gif->UserData);
     return static_cast<int>(source->read(out, static_cast<std::size_t>(std::max(length, 0))));
@@ -86,7 +91,7 @@ GifFrame clippedFrame(const GifImageDesc& desc, const std::vector<GifPixelType>&
 
 class GifReader {
 public:
-    explicit GifReader(GifFileType* gif) : gif_(gif) {}
+    GifReader(GifFileType* gif, const MemorySource& source) : gif_(gif), source_(source) {}
 
     std::optional<GifAnimation> read() {
         animation_.width = gif_->SWidth;
@@ -129,8 +134,10 @@ private:
         }
         const GifImageDesc& desc = gif_->Image;
         const ColorMapObject* map = desc.ColorMap != nullptr ? desc.ColorMap : gif_->SColorMap;
-        // The size is checked against the caps before the raster is allocated.
+        // The size is checked against the caps and the bytes left before the raster is
+        // allocated.
         if (map == nullptr || !budget_.take(desc.Width, desc.Height) ||
+            !restOfFileCanHold(desc.Width, desc.Height) ||
             !readRaster(gif_, desc.Width, desc.Height, raster_)) {
             return false;
         }
@@ -172,6 +179,12 @@ private:
         return true;
     }
 
+    // Called with a size the budget has taken: both are positive and their product is capped.
+    bool restOfFileCanHold(int width, int height) const {
+        return static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) <=
+               source_.remaining() * kMaxPixelsPerDataByte;
+    }
+
     static GraphicsControlBlock noControl() {
         GraphicsControlBlock control{};
         control.TransparentColor = NO_TRANSPARENT_COLOR;
@@ -179,6 +192,7 @@ private:
     }
 
     GifFileType* gif_;
+    const MemorySource& source_;
     GifAnimation animation_;
     PixelBudget budget_;
     GraphicsControlBlock control_ = noControl();
@@ -194,7 +208,7 @@ std::optional<GifAnimation> decodeGif(std::span<const std::uint8_t> bytes) {
     if (!gif) {
         return std::nullopt;
     }
-    return GifReader(gif.get()).read();
+    return GifReader(gif.get(), source).read();
 }
 
 std::optional<PictureSize> readGifScreen(std::span<const std::uint8_t> bytes) {

@@ -1,6 +1,7 @@
 #include "ui/pictures/icon_file.h"
 
 #include "ui/pictures/decode_limits.h"
+#include "ui/pictures/picture_size.h"
 #include "ui/pictures/png_decoder.h"
 
 #include <algorithm>
@@ -28,8 +29,8 @@ class IconBitmap {
 public:
     explicit IconBitmap(std::span<const std::uint8_t> data) : data_(data) {}
 
-    std::optional<RgbaImage> decode(PixelBudget& budget) {
-        if (!readHeader(budget)) {
+    std::optional<RgbaImage> decode() {
+        if (!readHeader()) {
             return std::nullopt;
         }
         RgbaImage image{width_, height_, {}};
@@ -54,10 +55,9 @@ public:
         return image;
     }
 
-private:
-    // Reads and checks the header and works out where the parts lie; takes the pixels from
-    // `budget`.
-    bool readHeader(PixelBudget& budget) {
+    // Reads and checks the header and works out where the parts lie: false where the header
+    // is broken, the picture is over the pixel cap or the data is shorter than the header says.
+    bool readHeader() {
         if (data_.size() < kMinBitmapHeaderBytes) {
             return false;
         }
@@ -71,7 +71,7 @@ private:
                                     bitsPerPixel_ == 8 || bitsPerPixel_ == 24 ||
                                     bitsPerPixel_ == 32;
         if (headerBytes < kMinBitmapHeaderBytes || headerBytes > data_.size() || compression != 0 ||
-            !supportedDepth || !budget.take(width, doubledHeight / 2)) {
+            !supportedDepth || !PixelBudget().take(width, doubledHeight / 2)) {
             return false;
         }
         width_ = width;
@@ -93,6 +93,10 @@ private:
         return maskAt_ + maskStride_ * height_ <= data_.size();
     }
 
+    // The size from a header that readHeader accepted.
+    PictureSize size() const { return {width_, height_}; }
+
+private:
     // Writes the R, G, B (and for 32 bits A) bytes of pixel x of a row of colours.
     bool readPixel(std::span<const std::uint8_t> colours, int x, std::uint8_t* out) const {
         const auto column = static_cast<std::size_t>(x);
@@ -152,16 +156,28 @@ private:
     std::size_t maskStride_ = 0;
 };
 
-std::optional<RgbaImage> decodeEntry(std::span<const std::uint8_t> data, PixelBudget& budget) {
-    if (data.size() >= kPngSignature.size() &&
-        std::equal(kPngSignature.begin(), kPngSignature.end(), data.begin())) {
-        auto image = decodePng(data);
-        if (!image || !budget.take(image->width, image->height)) {
-            return std::nullopt;
-        }
-        return image;
+bool isPng(std::span<const std::uint8_t> data) {
+    return data.size() >= kPngSignature.size() &&
+           std::equal(kPngSignature.begin(), kPngSignature.end(), data.begin());
+}
+
+// The size an entry decodes to, from its header alone; nullopt where the header is broken.
+std::optional<PictureSize> entrySize(std::span<const std::uint8_t> data) {
+    if (isPng(data)) {
+        return readPngSize(data);
     }
-    return IconBitmap(data).decode(budget);
+    IconBitmap bitmap(data);
+    if (!bitmap.readHeader()) {
+        return std::nullopt;
+    }
+    return bitmap.size();
+}
+
+std::optional<RgbaImage> decodeEntry(std::span<const std::uint8_t> data) {
+    if (isPng(data)) {
+        return decodePng(data);
+    }
+    return IconBitmap(data).decode();
 }
 
 } // namespace
@@ -177,8 +193,10 @@ std::optional<std::vector<IconImage>> decodeIconFile(std::span<const std::uint8_
         return std::nullopt;
     }
     const bool isCursor = type == 2;
+    // Every image's size is counted against the caps before any is decoded, so a file that the
+    // caps refuse costs no pixels.
+    std::vector<std::span<const std::uint8_t>> entries;
     PixelBudget budget;
-    std::vector<IconImage> images;
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t entry = kDirectoryHeaderBytes + i * kDirectoryEntryBytes;
         const std::size_t size = read32(bytes, entry + 8);
@@ -186,10 +204,19 @@ std::optional<std::vector<IconImage>> decodeIconFile(std::span<const std::uint8_
         if (offset > bytes.size() || size > bytes.size() - offset) {
             return std::nullopt;
         }
-        auto image = decodeEntry(bytes.subspan(offset, size), budget);
+        entries.push_back(bytes.subspan(offset, size));
+        const auto pictureSize = entrySize(entries.back());
+        if (!pictureSize || !budget.take(pictureSize->width, pictureSize->height)) {
+            return std::nullopt;
+        }
+    }
+    std::vector<IconImage> images;
+    for (std::size_t i = 0; i < count; ++i) {
+        auto image = decodeEntry(entries[i]);
         if (!image) {
             return std::nullopt;
         }
+        const std::size_t entry = kDirectoryHeaderBytes + i * kDirectoryEntryBytes;
         IconImage icon;
         icon.width = image->width;
         icon.height = image->height;

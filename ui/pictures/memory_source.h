@@ -23,6 +23,9 @@ public:
         return count;
     }
 
+    // The bytes not handed out yet.
+    std::size_t remaining() const { return bytes_.size() - position_; }
+
 private:
     std::span<const std::uint8_t> bytes_;
     std::size_t position_ = 0;

@@ -2,6 +2,7 @@
 
 #include "ui/pictures/decode_limits.h"
 #include "ui/pictures/memory_source.h"
+#include "ui/pictures/png_chunks.h"
 
 #include <png.h>
 
@@ -11,8 +12,17 @@
 namespace pictures {
 namespace {
 
-// Largest single chunk libpng may allocate (text, ICC profiles and the like).
+// Largest chunk libpng may allocate for, a backstop: with the unused chunks skipped, the chunks it
+// reads (header, palette, transparency) are small. Over it, libpng only warns and allocates all
+// the same; walkPngChunks refuses a length the file does not hold before libpng reads it.
 constexpr png_alloc_size_t kMaxChunkBytes = 8 * 1024 * 1024;
+
+// The ancillary chunks libpng knows that play no part in the decoded pixels without gamma,
+// background or shift transforms. libpng skips them unread, also the compressed ones (text, ICC
+// profiles), which it would otherwise inflate.
+constexpr png_byte kUnusedChunks[] = "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0"
+                                     "pHYs\0sBIT\0sCAL\0sPLT\0sRGB\0tEXt\0tIME\0zTXt";
+constexpr int kUnusedChunkCount = sizeof(kUnusedChunks) / 5;
 
 void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
     if (static_cast<MemorySource*>(png_get_io_ptr(png))->read(out, length) != length) {
@@ -30,7 +40,7 @@ void ignoreWarning(png_structp, png_const_charp) {}
 // here, outside the frame that calls setjmp.
 class PngReader {
 public:
-    explicit PngReader(std::span<const std::uint8_t> bytes) : source_(bytes) {
+    explicit PngReader(std::span<const std::uint8_t> bytes) : bytes_(bytes), source_(bytes) {
         png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, failSilently, ignoreWarning);
         if (png_ != nullptr) {
             info_ = png_create_info_struct(png_);
@@ -42,7 +52,8 @@ public:
 
     // The size from the header; false on any error.
     bool readSize(PictureSize& size) {
-        if (png_ == nullptr || info_ == nullptr) {
+        if (png_ == nullptr || info_ == nullptr ||
+            !walkPngChunks(bytes_, /*stopAtImageData=*/true)) {
             return false;
         }
         if (setjmp(png_jmpbuf(png_)) != 0) {
@@ -53,14 +64,15 @@ public:
 
     // Decodes into `image`; false on any error.
     bool read(RgbaImage& image) {
-        if (png_ == nullptr || info_ == nullptr) {
+        const auto chunks = walkPngChunks(bytes_, /*stopAtImageData=*/false);
+        if (png_ == nullptr || info_ == nullptr || !chunks) {
             return false;
         }
         if (setjmp(png_jmpbuf(png_)) != 0) {
             return false;
         }
         PictureSize size;
-        if (!readInfo(size)) {
+        if (!readInfo(size) || !imageDataCanHold(chunks->imageDataBytes, storedBits(size))) {
             return false;
         }
         requestRgba8();
@@ -88,6 +100,7 @@ private:
     bool readInfo(PictureSize& size) {
         png_set_read_fn(png_, &source_, readFromMemory);
         png_set_chunk_malloc_max(png_, kMaxChunkBytes);
+        png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_NEVER, kUnusedChunks, kUnusedChunkCount);
         png_read_info(png_, info_);
         const auto width = png_get_image_width(png_, info_);
         const auto height = png_get_image_height(png_, info_);
@@ -96,6 +109,13 @@ private:
         }
         size = {static_cast<int>(width), static_cast<int>(height)};
         return true;
+    }
+
+    // The fewest bits the inflated image data holds for a picture of this size: every pixel
+    // once, without the filter bytes of the rows.
+    std::uint64_t storedBits(PictureSize size) const {
+        return std::uint64_t{png_get_channels(png_, info_)} * png_get_bit_depth(png_, info_) *
+               static_cast<std::uint64_t>(size.width) * static_cast<std::uint64_t>(size.height);
     }
 
     // Palette to RGB, grey to RGB, low bit depths to 8, 16 bits to 8, tRNS to an alpha channel,
@@ -108,6 +128,7 @@ private:
         png_set_interlace_handling(png_);
     }
 
+    std::span<const std::uint8_t> bytes_;
     MemorySource source_;
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;

@@ -1,0 +1,189 @@
+// A broken file must be refused before a decoder allocates for what it claims: every byte a
+// decoder, libpng, giflib or the C++ library asks for while refusing these files is counted.
+#include "allocation_counter.h"
+#include "icon_fixture.h"
+#include "png_fixture.h"
+
+#include "ui/pictures/gif_decoder.h"
+#include "ui/pictures/icon_file.h"
+#include "ui/pictures/png_decoder.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <ostream>
+#include <string>
+
+namespace pictures {
+namespace {
+
+using testing::PeakAllocation;
+
+// libpng's and zlib's working structures (zlib's window alone is 32 KiB) fit many times over.
+constexpr std::size_t kSmallAllocation = 1024 * 1024;
+
+std::vector<std::uint8_t> readCorpusFile(const char* path) {
+    std::ifstream in(std::filesystem::path(FOKARIUM_FUZZ_CORPUS_DIR) / path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void putBigEndian32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        bytes[at + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+    }
+}
+
+// A 1 x 1 picture whose header says width x height, with a correct checksum: its image data holds
+// far fewer pixels than the header claims.
+std::vector<std::uint8_t> pngClaimingSize(std::uint32_t width, std::uint32_t height) {
+    auto bytes = fixtures::encodeRgbaPng(1, 1, {1, 2, 3, 4});
+    constexpr std::size_t kHeaderType = 8 + 4; // after the signature and the length field
+    putBigEndian32(bytes, kHeaderType + 4, width);
+    putBigEndian32(bytes, kHeaderType + 8, height);
+    const auto crc = crc32(0, bytes.data() + kHeaderType, 4 + 13);
+    putBigEndian32(bytes, kHeaderType + 4 + 13, static_cast<std::uint32_t>(crc));
+    return bytes;
+}
+
+// A 1 x 1 picture with a compressed text chunk of about 8 KiB that inflates to 7 MiB, under the
+// 8 MiB that libpng is allowed for one chunk: a valid file, and the text is of no use here.
+std::vector<std::uint8_t> pngWithABigText() {
+    const auto picture = fixtures::encodeRgbaPng(1, 1, {1, 2, 3, 4});
+    const std::vector<std::uint8_t> text(7 * 1024 * 1024, 'a');
+    uLongf packedBytes = compressBound(text.size());
+    std::vector<std::uint8_t> packed(packedBytes);
+    compress2(packed.data(), &packedBytes, text.data(), text.size(), Z_BEST_COMPRESSION);
+    packed.resize(packedBytes);
+    std::vector<std::uint8_t> chunk{0,   0,   0,   0,   'z', 'T', 'X', 't', 'C',
+                                    'o', 'm', 'm', 'e', 'n', 't', 0,   0};
+    chunk.insert(chunk.end(), packed.begin(), packed.end());
+    putBigEndian32(chunk, 0, static_cast<std::uint32_t>(chunk.size() - 8));
+    chunk.resize(chunk.size() + 4);
+    putBigEndian32(chunk, chunk.size() - 4,
+                   static_cast<std::uint32_t>(crc32(0, chunk.data() + 4, chunk.size() - 8)));
+    constexpr std::size_t kAfterHeader = 8 + 12 + 13; // the signature and the header chunk
+    std::vector<std::uint8_t> bytes(picture.begin(), picture.begin() + kAfterHeader);
+    bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+    bytes.insert(bytes.end(), picture.begin() + kAfterHeader, picture.end());
+    return bytes;
+}
+
+// The same, with an image data chunk that claims 2^31 - 1 bytes, which would hold the pixels.
+std::vector<std::uint8_t> pngImageDataLongerThanTheFile() {
+    auto bytes = pngClaimingSize(4096, 4096);
+    constexpr std::size_t kImageDataLength = 8 + 12 + 13; // after the signature and the header
+    putBigEndian32(bytes, kImageDataLength, 0x7FFFFFFF);
+    return bytes;
+}
+
+// A valid picture at the pixel cap (4096 x 4096, 16 Mpx) in about 2 KiB: one bit a pixel,
+// all blank, decoding to 64 MiB of RGBA.
+std::vector<std::uint8_t> blankPngAtTheCap() {
+    return fixtures::encodePng({.width = 4096,
+                                .height = 4096,
+                                .colourType = PNG_COLOR_TYPE_GRAY,
+                                .bitDepth = 1,
+                                .samples = std::vector<std::uint8_t>(4096 / 8 * 4096)});
+}
+
+// A 4096 x 4096 screen and frame (within the caps) followed by three bytes of image data.
+std::vector<std::uint8_t> gifFrameClaimingSixteenMegapixels() {
+    return {'G',  'I',  'F',  '8',  '9',  'a',  0x00, 0x10, 0x00, 0x10, 0x80, 0x00,
+            0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x2C, 0x00, 0x00, 0x00, 0x00,
+            0x00, 0x10, 0x00, 0x10, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
+}
+
+// Five directory entries that all point at one 16 Mpx picture: 80 Mpx in all, over the file cap
+// of 64 Mpx, in a file of about 2 KiB.
+std::vector<std::uint8_t> iconOverTheFileCap() {
+    const fixtures::IconFileEntry entry{.width = 0, .height = 0, .data = blankPngAtTheCap()};
+    return fixtures::encodeIconFile(1, std::vector<fixtures::IconFileEntry>(5, entry));
+}
+
+struct RefusedFile {
+    std::string name;
+    std::function<std::vector<std::uint8_t>()> bytes;
+    std::function<bool(std::span<const std::uint8_t>)> decodes;
+};
+
+void PrintTo(const RefusedFile& c, std::ostream* out) {
+    *out << c.name;
+}
+
+bool pngDecodes(std::span<const std::uint8_t> bytes) {
+    return decodePng(bytes).has_value();
+}
+bool pngSizeIsRead(std::span<const std::uint8_t> bytes) {
+    return readPngSize(bytes).has_value();
+}
+bool gifDecodes(std::span<const std::uint8_t> bytes) {
+    return decodeGif(bytes).has_value();
+}
+bool iconFileDecodes(std::span<const std::uint8_t> bytes) {
+    return decodeIconFile(bytes).has_value();
+}
+
+class RefusedWithoutALargeAllocation : public ::testing::TestWithParam<RefusedFile> {};
+
+TEST_P(RefusedWithoutALargeAllocation, Decoding) {
+    const auto bytes = GetParam().bytes();
+    ASSERT_FALSE(bytes.empty());
+    const PeakAllocation peak;
+    EXPECT_FALSE(GetParam().decodes(bytes));
+    EXPECT_LT(peak.bytes(), kSmallAllocation);
+}
+
+std::vector<std::uint8_t> chunkLongerThanTheFile() {
+    // 116 bytes whose second chunk (sPLT) claims 2,113,929,216 bytes of data.
+    return readCorpusFile("png/refused-chunk-longer-than-file.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Claims, RefusedWithoutALargeAllocation,
+    ::testing::Values(
+        RefusedFile{"PngChunkLongerThanTheFile", chunkLongerThanTheFile, pngDecodes},
+        RefusedFile{"PngSizeOfAChunkLongerThanTheFile", chunkLongerThanTheFile, pngSizeIsRead},
+        RefusedFile{"PngHeaderClaimsMorePixelsThanItsImageDataHolds",
+                    [] { return pngClaimingSize(4096, 4096); }, pngDecodes},
+        RefusedFile{"PngImageDataLongerThanTheFile", pngImageDataLongerThanTheFile, pngDecodes},
+        RefusedFile{"GifFrameClaimsMorePixelsThanTheFileHolds", gifFrameClaimingSixteenMegapixels,
+                    gifDecodes},
+        RefusedFile{"IconImagesOverTheFileCap", iconOverTheFileCap, iconFileDecodes}),
+    [](const auto& info) { return info.param.name; });
+
+// The decoder uses no text, colour profile or other chunk of that kind, so it has libpng skip
+// them instead of inflating them.
+TEST(PngDecoder, SkipsATextChunkWithoutInflatingIt) {
+    const auto bytes = pngWithABigText();
+    ASSERT_LT(bytes.size(), std::size_t{16 * 1024});
+    const PeakAllocation peak;
+    const auto image = decodePng(bytes);
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->rgba, (std::vector<std::uint8_t>{1, 2, 3, 4}));
+    EXPECT_LT(peak.bytes(), kSmallAllocation);
+}
+
+// The counter sees what a decoder allocates: without this, a counter that sees nothing would let
+// every case above pass.
+TEST(PeakAllocation, SeesTheDecodedPicture) {
+    const auto bytes = blankPngAtTheCap();
+    const PeakAllocation peak;
+    ASSERT_TRUE(decodePng(bytes).has_value());
+    EXPECT_GE(peak.bytes(), std::size_t{4096} * 4096 * 4);
+}
+
+// A picture that holds what its header claims is not refused by the checks above: the header of
+// the 1 x 1 picture says 1 x 1.
+TEST(PeakAllocation, TheFixturesAreOtherwiseValid) {
+    EXPECT_TRUE(decodePng(pngClaimingSize(1, 1)).has_value());
+    const fixtures::IconFileEntry entry{.width = 0, .height = 0, .data = blankPngAtTheCap()};
+    EXPECT_TRUE(decodeIconFile(fixtures::encodeIconFile(1, {entry, entry, entry, entry})));
+}
+
+} // namespace
+} // namespace pictures
