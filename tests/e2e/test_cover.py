@@ -56,32 +56,84 @@ class CountdownTest(ProgramTestCase):
         self.assertTrue(harness.has_ink(caption, keep=harness.caption_ink), "the button's caption")
 
 
-class EnterTest(ProgramTestCase):
-    def test_press_on_enter_picture_hides_cover_half_a_second_later(self):
-        program = self.start()
-        session = program.session
-        point = program.rect_on_screen(ENTER_PICTURE).centre
-        session.move(*point)
-        before_press = time.monotonic()
-        session.press(*point)
-        after_press = time.monotonic()
-        self.addCleanup(session.release)
+# The pause after a press on the enter picture is half a second. Load only lengthens what a trial
+# sees, so the best of a few trials is held to a generous bound that a pause of 1.5 s still breaks.
+PAUSE_LOWER_BOUND = 0.4
+PAUSE_UPPER_BOUND = 1.25
+PAUSE_TRIALS = 3
+# The countdown may end the cover by itself from about nine seconds after the start on.
+COUNTDOWN_MAY_END = 8.5
 
-        looks = []  # (capture started, capture ended, cover shown)
-        while not looks or looks[-1][2]:
-            started = time.monotonic()
-            shown = harness.cover_shown(program)
-            looks.append((started, time.monotonic(), shown))
-            if started - after_press > SCREEN_TIMEOUT:
-                break
-        # The pause is a lower bound that holds on any machine. How soon after it the cover goes
-        # depends on the machine's load, so the upper bound only catches a pause of seconds.
-        for started, ended, shown in looks:
-            if not shown:
-                self.assertGreaterEqual(ended - before_press, 0.4, "cover gone too early")
-            else:
-                self.assertLessEqual(started - after_press, 4.0, "cover still up")
-        self.assertFalse(looks[-1][2], "the cover went")
+
+def cover_up(program):
+    """Whether the cover's red countdown is on screen, read straight from the X server (a few ms)."""
+    return harness.has_ink(program.session.client.grab_image(program.rect_on_screen(
+        harness.COUNTDOWN)), keep=harness.is_red)
+
+
+class EnterTest(ProgramTestCase):
+    def pause_after_a_left_press(self):
+        """Starts the program and presses the left button on the enter picture; gives the time
+        from the press to the last look that still saw the cover, which is less than the pause."""
+        program = self.start()
+        client = program.session.client
+        point = program.rect_on_screen(ENTER_PICTURE).centre
+        client.move(*point)
+        before_press = time.monotonic()
+        client.buttons(("press", 1))
+        after_press = time.monotonic()
+        last_seen_up = None
+        try:
+            while True:
+                started = time.monotonic()
+                if not cover_up(program):
+                    self.assertGreaterEqual(time.monotonic() - before_press, PAUSE_LOWER_BOUND,
+                                            "cover gone too early")
+                    break
+                last_seen_up = started - after_press
+                self.assertLess(last_seen_up, SCREEN_TIMEOUT, "the cover stays after the press")
+        finally:
+            client.buttons(("release", 1))  # the cover goes on the press; the next trial presses
+        program.stop()
+        return last_seen_up or 0.0
+
+    def test_press_on_enter_picture_hides_cover_half_a_second_later(self):
+        seen = []
+        for _ in range(PAUSE_TRIALS):
+            seen.append(self.pause_after_a_left_press())
+            if seen[-1] <= PAUSE_UPPER_BOUND:
+                return
+        self.fail(f"the cover was still up {min(seen):.2f} s after the press at best "
+                  f"({', '.join(f'{s:.2f}' for s in seen)} s), not about 0.5 s")
+
+    def test_other_buttons_on_the_enter_picture_leave_the_cover(self):
+        """Only the left button enters: the middle and the right one, pressed and released on the
+        picture, leave the cover up; a left press then still enters."""
+        for _ in range(3):
+            program = self.start()
+            client = program.session.client
+            point = program.rect_on_screen(ENTER_PICTURE).centre
+            stayed = True
+            for button in (2, 3):
+                client.buttons(("move", *point), ("press", button), ("release", button))
+                # Answered pings: the press has been handled. Entering would hide the cover by
+                # then, and a look of a second would see it gone.
+                self.assertTrue(program.answers() and program.answers(), "the program answers")
+                watch_until = time.monotonic() + 2 * PAUSE_UPPER_BOUND
+                while stayed and time.monotonic() < watch_until:
+                    stayed = cover_up(program)
+                if not stayed:
+                    break
+            if stayed:
+                client.buttons(("press", 1), ("release", 1))
+                self.wait(lambda: not cover_up(program), SCREEN_TIMEOUT, "a left press to enter")
+                return
+            since_start = time.monotonic() - program.started
+            if since_start < COUNTDOWN_MAY_END:
+                self.fail(f"the cover went after a press of button {button}, "
+                          f"{since_start:.1f} s after the start")
+            program.stop()  # the countdown ended first, on a slow machine
+        self.fail("the countdown ended before the presses were done, three times")
 
 
 class AgreementTest(ProgramTestCase):
