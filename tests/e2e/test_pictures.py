@@ -1,10 +1,12 @@
 """The pictures on a real X server: the fingerprint animates, also while the window is frozen after
-a press on it; the window's icon property holds the number grid; the pointer over the fingerprint
-is the yellow hand with its hot spot at the fingertip, the default arrow elsewhere.
+a press on it, and rests while it cannot be seen; the window's icon property holds the number grid;
+the pointer over the fingerprint is the yellow hand with its hot spot at the fingertip, the default
+arrow elsewhere.
 
 Usage: test_pictures.py PROGRAM
 """
 
+import os
 import time
 
 from Xlib import X
@@ -17,6 +19,35 @@ from harness import (COUNTDOWN, ENTER_PICTURE, START_TIMEOUT, ProgramTestCase, R
 def is_yellow(pixel):
     r, g, b = pixel[:3]
     return r > 200 and g > 190 and b < 90
+
+
+# How the program keeps still while nothing of it moves on screen: the kernel's count of the times
+# it put one of the program's threads on a core (a thread that waits in a sleep, or for an event,
+# is not counted until it wakes). Only the countdown's timer, ticking once a second on the GUI
+# thread, wakes it then; the animating fingerprint wakes it some twenty times a second.
+IDLE_WINDOW = 3.0  # seconds
+IDLE_WAKEUPS_BOUND = 2 * IDLE_WINDOW + 2
+
+
+def wakeups(pid):
+    """Each thread's voluntary and involuntary context switches so far, by thread id."""
+    counts = {}
+    for thread in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{thread}/status") as status:
+                counts[thread] = sum(int(line.split()[1]) for line in status
+                                     if line.split(":")[0].endswith("ctxt_switches"))
+        except (FileNotFoundError, ProcessLookupError):
+            pass  # the thread has ended meanwhile
+    return counts
+
+
+def wakeups_over(pid, seconds):
+    """How often the program's threads woke over the next seconds, summed."""
+    before = wakeups(pid)
+    time.sleep(seconds)
+    after = wakeups(pid)
+    return sum(count - before[thread] for thread, count in after.items() if thread in before)
 
 
 def red_in(raw):
@@ -137,6 +168,34 @@ class PicturesTest(ProgramTestCase):
         self.assertGreater(sum(1 for p in rgb if is_yellow(p)), 60, "a yellow hand")
         self.wait(lambda: not is_hand(pointer_at(Rect(40, 300, 10, 10))), START_TIMEOUT,
                   "the default pointer over the rest of the cover")
+
+    def test_fingerprint_rests_while_it_cannot_be_seen(self):
+        """Once the cover has gone, or while the window is minimized, the animation's thread
+        sleeps: the program wakes no more than its countdown's timer does. First the same count
+        is taken while the fingerprint animates, to show that it sees the animation."""
+
+        def enter(program):
+            harness.enter(program)
+
+        def minimize(program):
+            session = program.session
+            session.tool("xdotool", "windowminimize", program.window, check=True)
+            self.wait(lambda: "Iconic" in session.tool("xprop", "-id", program.window, "WM_STATE"),
+                      harness.SCREEN_TIMEOUT, "the window minimized")
+
+        for name, hide in (("the cover has gone", enter), ("the window is minimized", minimize)):
+            with self.subTest(name):
+                program = self.start()
+                animating = wakeups_over(program.pid, IDLE_WINDOW)
+                self.assertGreater(animating, 2 * IDLE_WAKEUPS_BOUND, "wakeups while animating")
+                hide(program)
+                time.sleep(0.5)  # a frame under way when the picture went may still end
+                hidden = wakeups_over(program.pid, IDLE_WINDOW)
+                self.assertLessEqual(hidden, IDLE_WAKEUPS_BOUND,
+                                     f"wakeups in {IDLE_WINDOW:.0f} s while {name} "
+                                     f"({animating} while animating)")
+                program.stop()
+
 
 if __name__ == "__main__":
     harness.main()
