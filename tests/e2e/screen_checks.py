@@ -123,6 +123,39 @@ def question_window(program, timeout=SCREEN_TIMEOUT):
                     "the question")[0]
 
 
+def untick_for_the_question(start):
+    """Starts the program with start(), clicks the ticked agreement box and waits for the
+    question; gives the program and the question's window.
+
+    The box can only be clicked while the cover is up. A machine so slow that the countdown ends
+    before the click lands has not tested anything: the program is started again then.
+    """
+    for _ in range(3):
+        program = start()
+        assert harness.agreement_ticked(program), "the agreement box is ticked at the start"
+        program.click_on(harness.AGREEMENT)
+        found = wait_for(lambda: program.session.find_windows(harness.QUESTION_NAME)
+                         or not harness.cover_shown(program), SCREEN_TIMEOUT, "the question")
+        if found is not True:
+            return program, found[0]
+        program.stop()  # the countdown ended first
+    raise AssertionError("the countdown ended before a click on the agreement box, three times")
+
+
+def click_answer(program, question, answer):
+    """Clicks the button "是" (left) or "否" (right) of the question, once both are on screen."""
+    session = program.session
+    client = session.client_rect(question)
+
+    def both_buttons():
+        found = harness.button_centres(session.screenshot(client))
+        return found if len(found) == 2 else None
+
+    centres = wait_for(both_buttons, SCREEN_TIMEOUT, "the buttons 是 and 否 on screen")
+    x, y = centres[("是", "否").index(answer)]
+    session.click(client.left + x, client.top + y)
+
+
 def answer_no_by_escape(program, question):
     """Answers the question with Esc (the escape button is "否") and waits for the tick back."""
     session = program.session

@@ -1,10 +1,11 @@
-"""The cover: its countdown, the enter picture and the agreement question."""
+"""The cover: its countdown, the enter picture and the agreement question (its answer "是" is
+among the ways out in test_window.py)."""
 
 import time
 
 import harness
-from harness import (AGREEMENT, ENTER_PICTURE, QUESTION_NAME, SCREEN_TIMEOUT, ProgramTestCase,
-                     wait_for)
+import screen_checks
+from harness import ENTER_PICTURE, QUESTION_NAME, SCREEN_TIMEOUT, ProgramTestCase
 
 
 class CountdownTest(ProgramTestCase):
@@ -138,39 +139,10 @@ class EnterTest(ProgramTestCase):
 
 class AgreementTest(ProgramTestCase):
     def start_and_untick(self):
-        """Starts the program, clicks the ticked agreement box and waits for the question; returns
-        the program and the question's window.
-
-        The box can only be clicked while the cover is up. A machine so slow that the countdown
-        ends before the click lands has not tested anything: the program is started again then.
-        """
-        for _ in range(3):
-            program = self.start()
-            self.assertTrue(harness.agreement_ticked(program))
-            program.click_on(AGREEMENT)
-            try:
-                found = wait_for(lambda: program.session.find_windows(QUESTION_NAME)
-                                 or not harness.cover_shown(program), SCREEN_TIMEOUT,
-                                 "the question")
-            except TimeoutError as error:
-                self.fail(str(error))
-            if found is not True:
-                return program, found[0]
-            program.stop()  # the countdown ended first
-        self.fail("the countdown ended before a click on the agreement box, three times")
-
-    def click_answer(self, program, question, answer):
-        """Clicks the button "是" (left) or "否" (right) of the question."""
-        session = program.session
-        client = session.client_rect(question)
-
-        def both_buttons():
-            found = harness.button_centres(session.screenshot(client))
-            return found if len(found) == 2 else None
-
-        centres = self.wait(both_buttons, SCREEN_TIMEOUT, "the buttons 是 and 否 on screen")
-        x, y = centres[("是", "否").index(answer)]
-        session.click(client.left + x, client.top + y)
+        try:
+            return screen_checks.untick_for_the_question(self.start)
+        except (AssertionError, TimeoutError) as error:
+            self.fail(str(error))
 
     def assertAnsweredNo(self, program, question):
         session = program.session
@@ -187,7 +159,7 @@ class AgreementTest(ProgramTestCase):
         deadline = time.monotonic() + 2.5
         while time.monotonic() < deadline:
             self.assertEqual(harness.countdown_value(program), stopped_at, "countdown stopped")
-        self.click_answer(program, question, "否")
+        screen_checks.click_answer(program, question, "否")
         self.assertAnsweredNo(program, question)
         self.wait(lambda: (harness.countdown_value(program) or 99) < stopped_at, 5.0,
                   "the countdown to go on")
@@ -196,11 +168,6 @@ class AgreementTest(ProgramTestCase):
         program, question = self.start_and_untick()
         program.session.key("Escape")
         self.assertAnsweredNo(program, question)
-
-    def test_yes_ends_with_status_0(self):
-        program, question = self.start_and_untick()
-        self.click_answer(program, question, "是")
-        self.assertExitsWith(program, 0)
 
 
 if __name__ == "__main__":

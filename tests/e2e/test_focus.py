@@ -1,9 +1,9 @@
 """The focus rule in the real window: whichever way the cover goes, typing changes nothing until
-the user clicks a cell, and no control shows a focus frame. Esc always ends the program."""
+the user clicks a cell, and no control shows a focus frame."""
 
 import harness
-from harness import (AGREEMENT, COVER, ENTER_PICTURE, ProgramTestCase, cell_rect, cover_shown,
-                     enter, press_batch_button, read_grid)
+from harness import (AGREEMENT, COVER, ENTER_PICTURE, ProgramTestCase, cover_shown,
+                     press_batch_button, read_grid)
 import screen_checks
 
 # Digits that pick a size in the selector, letters, arrows, space and Return.
@@ -49,15 +49,6 @@ class FocusRuleTest(ProgramTestCase):
                 self.assertEqual(harness.size_shown(program, screen), "3x3")
                 program.session.key("Escape")
                 self.assertExitsWith(program, 0)
-
-    def test_escape_ends_with_status_0_while_a_clicked_cell_has_the_focus(self):
-        program = self.start()
-        enter(program)
-        inside = cell_rect(3, 2).inset(harness.CELL_EDGE)
-        program.click_on(inside)
-        self.assertIsNotNone(screen_checks.blinking_caret(program, inside), "the cell's caret")
-        program.session.key("Escape")
-        self.assertExitsWith(program, 0)
 
 
 if __name__ == "__main__":

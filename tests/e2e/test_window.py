@@ -7,6 +7,7 @@ import unittest
 from collections import Counter
 
 import harness
+import screen_checks
 from harness import (COUNTDOWN, COVER, OUTER_HEIGHT, OUTER_WIDTH, SCREEN_HEIGHT, SCREEN_WIDTH,
                      SCREEN_TIMEOUT, ProgramTestCase)
 
@@ -68,25 +69,71 @@ class WindowTest(ProgramTestCase):
         self.assertEqual(colour, (255, 255, 255), "the cover's ground")
         self.assertGreater(count, cover.width * cover.height // 2)
 
-    def test_escape_ends_with_status_0(self):
-        program = self.start()
-        program.session.key("Escape")
-        self.assertExitsWith(program, 0)
 
-    def test_close_button_ends_with_status_0(self):
-        program = self.start()
-        program.session.click(*program.session.close_button_point(program.window))
-        self.assertExitsWith(program, 0)
+
+# The ways out: each starts the program with the given start(), ends it as a user would and gives
+# the program.
+def escape(start):
+    program = start()
+    program.session.key("Escape")
+    return program
+
+
+def escape_from_a_clicked_cell(start):
+    """Esc while a cell, clicked after the cover has gone, has the focus and shows its caret."""
+    program = start()
+    harness.enter(program)
+    inside = harness.cell_rect(3, 2).inset(harness.CELL_EDGE)
+    program.click_on(inside)
+    assert screen_checks.blinking_caret(program, inside) is not None, "the cell's caret"
+    program.session.key("Escape")
+    return program
+
+
+def alt_f4(start):
+    program = start()
+    program.session.key("alt+F4")
+    return program
+
+
+def close_button(start):
+    program = start()
+    program.session.click(*program.session.close_button_point(program.window))
+    return program
+
+
+def yes_to_the_question(start):
+    program, question = screen_checks.untick_for_the_question(start)
+    screen_checks.click_answer(program, question, "是")
+    return program
+
+
+WAYS_OUT = (
+    ("Esc on the cover", escape),
+    ("Esc with a clicked cell's caret", escape_from_a_clicked_cell),
+    ("Alt+F4", alt_f4),
+    ("the title bar's close button", close_button),
+    ("是 to the agreement question", yes_to_the_question),
+)
+
+
+class WaysOutTest(ProgramTestCase):
+    def test_every_way_out_ends_with_status_0(self):
+        for name, way_out in WAYS_OUT:
+            with self.subTest(way=name):
+                self.assertExitsWith(way_out(self.start), 0)
 
 
 class NoDisplayTest(unittest.TestCase):
-    """Without any display the program says so in one line and ends with status 255."""
+    """Without any display the program says so in one line of its own and ends with status 255."""
 
     @harness.linux_only("a Windows desktop is always there to show the window on")
     def test_missing_display(self):
         with tempfile.TemporaryDirectory() as runtime_dir:
             missing = f":{harness.unused_display_number(first=500)}"
-            for platform in (None, "xcb"):
+            # Asked for by name, Wayland with no compositor is refused the same way: Qt itself
+            # would abort on it with its own lines.
+            for platform in (None, "xcb", "wayland"):
                 with self.subTest(QT_QPA_PLATFORM=platform):
                     extra = {"XDG_RUNTIME_DIR": runtime_dir}
                     if platform:
@@ -97,7 +144,7 @@ class NoDisplayTest(unittest.TestCase):
                     self.assertEqual(result.returncode, 255)
                     lines = result.stderr.decode("utf-8", "replace").splitlines()
                     self.assertEqual(len(lines), 1, lines)
-                    self.assertTrue(lines[0].strip())
+                    self.assertTrue(lines[0].startswith("fokarium: "), lines)
 
 
 if __name__ == "__main__":
