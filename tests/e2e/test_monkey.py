@@ -6,18 +6,33 @@ would close the window). When the agreement question is open, the monkey answers
 mostly "否" (Tab, space) or Esc, now and then "是" (Return), after which the program must end with
 status 0 and is started again.
 
-The run fails on any other end of the program, on a hang (the program does not answer a
-_NET_WM_PING within 5 s after an event: its event loop has stopped), on a sanitizer report, and
-when a program's resident memory grows by more than 1 MB from its 500th event to its last. At the
-end the program must still work: a new batch fills the grid and Esc ends it with status 0.
+The same seed gives the same run: the same events, answers and restarts. The events and the
+answers come from two random streams of their own, drawn whatever the program does, and the one
+part of the program that runs on the clock, the countdown that ends the cover, is taken out of
+play: each program gets COVER_EVENTS events while its cover is up (some of them clicks on the
+agreement box, which asks the question), then the monkey presses the enter picture unless one of
+those events did. A machine so slow that the countdown ends before that is given the same
+program's life again from its start. Until the run has had a "是", a program whose cover events
+are done with the cover still up is ended by an un-tick and "是", so every run exercises that way
+out. A program that "是" did not end gets LIFE_EVENTS events (the memory check needs 500) and
+then must still work: a new batch fills the grid and Esc ends it with status 0; a new program
+takes the rest of the events. After each event the monkey waits until the window manager has
+passed the event on and the program has handled it, so a question that the event opened is seen
+before the next event, and no input meets a question that opens unseen.
 
-Usage: test_monkey.py PROGRAM [--events N]   (or FOKARIUM_MONKEY_EVENTS; seed: FOKARIUM_MONKEY_SEED)
+The run fails on any other end of a program, on a hang (the program does not answer a
+_NET_WM_PING within 5 s after an event: its event loop has stopped), on a sanitizer report, and
+when a program's resident memory grows by more than 1 MB from its 500th event to its last.
+
+Usage: test_monkey.py PROGRAM [--events N]   (or FOKARIUM_MONKEY_EVENTS; seed: FOKARIUM_MONKEY_SEED;
+FOKARIUM_MONKEY_LOG names a file that gets the whole log of events and answers)
 """
 
 import collections
 import os
 import random
 import re
+import select
 import sys
 import time
 
@@ -26,6 +41,9 @@ from harness import QUESTION_NAME, SCREEN_TIMEOUT, ProgramTestCase, wait_for
 
 EVENTS = int(os.environ.get("FOKARIUM_MONKEY_EVENTS", "2000"))
 SEED = int(os.environ.get("FOKARIUM_MONKEY_SEED", "20261211"))
+LOG_FILE = os.environ.get("FOKARIUM_MONKEY_LOG")
+COVER_EVENTS = 40  # each program's events while its cover is up
+LIFE_EVENTS = 600  # a program that "是" has not ended gets this many, then ends by Esc
 HANG_BOUND = 5.0
 RSS_FROM_EVENT = 500
 RSS_GROWTH_LIMIT_KB = 1024
@@ -67,13 +85,78 @@ class Life:
             self.rss_at_mark = self.rss_last
 
 
+def inside(rect, x, y):
+    return rect.left <= x < rect.left + rect.width and rect.top <= y < rect.top + rect.height
+
+
+def cover_up(program):
+    """Whether the cover's red countdown is on screen, read straight from the X server."""
+    return harness.has_ink(program.session.client.grab_image(
+        program.rect_on_screen(harness.COUNTDOWN)), keep=harness.is_red)
+
+
+class WindowManagerRoundTrip:
+    """Waits until the window manager has handled everything sent before.
+
+    openbox takes each button press on a window first (it focuses and raises the window on it)
+    and passes it on to the program only then, so a ping sent to the program right after a click
+    can overtake the click: the program would answer before it has seen it. openbox answers the
+    request for a window's frame extents (here of a window of the test's own, never shown) in
+    turn with its other events, so once the answer is there, the press has gone on to the
+    program, before any ping sent after it."""
+
+    def __init__(self, display_name):
+        from Xlib import X
+        from Xlib import display as xdisplay
+        self._X = X
+        self.display = xdisplay.Display(display_name)
+        root = self.display.screen().root
+        self.window = root.create_window(0, 0, 1, 1, 0, X.CopyFromParent,
+                                         event_mask=X.PropertyChangeMask)
+        self._request = self.display.intern_atom("_NET_REQUEST_FRAME_EXTENTS")
+        self._extents = self.display.intern_atom("_NET_FRAME_EXTENTS")
+        self._root = root
+
+    def close(self):
+        self.display.close()
+
+    def wait(self, timeout=SCREEN_TIMEOUT):
+        from Xlib.protocol import event
+        X = self._X
+        self._root.send_event(
+            event.ClientMessage(window=self.window, client_type=self._request,
+                                data=(32, [0, 0, 0, 0, 0])),
+            event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+        self.display.flush()
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            while self.display.pending_events():
+                got = self.display.next_event()
+                if got.type == X.PropertyNotify and got.atom == self._extents:
+                    return
+            select.select([self.display.fileno()], [], [], 0.05)
+        raise TimeoutError(f"the window manager did not answer within {timeout:.0f} s")
+
+
+class CountdownEnded(Exception):
+    """The countdown ended the cover before the monkey's cover events were done."""
+
+
 class MonkeyTest(ProgramTestCase):
     def setUp(self):
         self.session.client  # watches for new windows from before the first start
-        self.rng = random.Random(SEED)
-        self.log = collections.deque(maxlen=30)  # the last events, for a failure's message
+        self.window_manager = WindowManagerRoundTrip(self.session.display)
+        self.addCleanup(self.window_manager.close)
+        self.events = random.Random(f"{SEED} events")
+        self.answers = random.Random(f"{SEED} answers")
+        self.record = []  # every event and answer of the run, in order
+        self.log = collections.deque(maxlen=30)  # the last ones, for a failure's message
         self.lives = []
-        self.answers = collections.Counter()
+        self.answer_counts = collections.Counter()
+
+    def note(self, line):
+        self.record.append(line)
+        self.log.append(line)
 
     def fail_with_log(self, message):
         self.fail(f"{message}\nseed {SEED}, last events:\n" + "\n".join(self.log))
@@ -81,6 +164,7 @@ class MonkeyTest(ProgramTestCase):
     def new_life(self):
         life = Life(self.start())
         self.lives.append(life)
+        self.note(f"program {len(self.lives)} started")
         return life
 
     def end_life(self, life):
@@ -98,25 +182,38 @@ class MonkeyTest(ProgramTestCase):
 
     def point(self, program):
         client = program.client
-        return (client.left + self.rng.randrange(client.width),
-                client.top + self.rng.randrange(client.height))
+        return (client.left + self.events.randrange(client.width),
+                client.top + self.events.randrange(client.height))
 
-    def random_event(self, program):
-        rng, client = self.rng, program.session.client
-        kind = rng.choices(("move", "click", "double", "drag", "right", "wheel", "key"),
-                           weights=(3, 3, 1, 1, 1, 1, 3))[0]
+    def wait_focus(self, window, what):
+        try:
+            wait_for(lambda: self.session.client.focus() == window, SCREEN_TIMEOUT, what)
+        except TimeoutError as error:
+            self.fail_with_log(str(error))
+
+    def random_event(self, program, cover):
+        """Sends one random event, now and then on the agreement box while the cover is up;
+        gives whether it was a left press on the enter picture."""
+        rng, client = self.events, program.session.client
+        kind = rng.choices(("move", "click", "double", "drag", "right", "wheel", "key", "box"),
+                           weights=(3, 3, 1, 1, 1, 1, 3, 1 if cover else 0))[0]
+        if kind == "box":  # a click anywhere in the agreement box, which only the cover holds
+            box = program.rect_on_screen(harness.AGREEMENT)
+            x, y = box.left + rng.randrange(box.width), box.top + rng.randrange(box.height)
+            self.note(f"click on the agreement box at {x - program.client.left},"
+                      f"{y - program.client.top}")
+            client.buttons(("move", x, y), ("press", 1), ("release", 1))
+            return False
         if kind == "key":
             key = rng.choice(KEYS)
-            # A key goes where the X focus is: only to the main window (with whatever popup of
-            # the program has grabbed the keyboard), never to a question that has just opened.
-            if client.focus() != program.window:
-                self.log.append("key skipped: the main window has no focus")
-                return
-            self.log.append(f"key {key}")
+            self.note(f"key {key}")
+            # A key goes where the X focus is: the main window (with whatever popup of the
+            # program has grabbed the keyboard), which has it back once a question has gone.
+            self.wait_focus(program.window, "the main window's focus")
             client.key(key)
-            return
+            return False
         x, y = self.point(program)
-        self.log.append(f"{kind} at {x - program.client.left},{y - program.client.top}")
+        self.note(f"{kind} at {x - program.client.left},{y - program.client.top}")
         if kind == "move":
             client.move(x, y)
         elif kind in ("click", "double", "right"):
@@ -133,6 +230,8 @@ class MonkeyTest(ProgramTestCase):
             button = rng.choice((4, 5))
             client.buttons(("move", x, y), *[("press", button), ("release", button)]
                            * rng.randint(1, 3))
+        return kind in ("click", "double", "drag") and inside(
+            program.rect_on_screen(harness.ENTER_PICTURE), x, y)
 
     # The question ------------------------------------------------------------------------------
 
@@ -140,21 +239,20 @@ class MonkeyTest(ProgramTestCase):
         found = program.session.client.new_windows_named(QUESTION_NAME)
         return found[0] if found else None
 
-    def answer(self, life, question):
-        """Answers by keys; returns whether the answer was "是" (the program has then ended)."""
+    def answer(self, life, question, keys=None):
+        """Answers by keys, drawn from the answers' stream unless given; returns whether the
+        answer was "是" (the program has then ended)."""
         program = life.program
         client = program.session.client
         # Keys reach the question once it has the X focus and the program has taken it in
         # (answered pings sent after the focus moved).
-        try:
-            wait_for(lambda: client.focus() == question, SCREEN_TIMEOUT, "the question's focus")
-        except TimeoutError as error:
-            self.fail_with_log(str(error))
+        self.wait_focus(question, "the question's focus")
         self.check_alive(life)
-        roll = self.rng.random()
-        keys = ["Return"] if roll < 0.25 else ["Escape"] if roll < 0.6 else ["Tab", "space"]
-        self.log.append(f"answer {'+'.join(keys)}")
-        self.answers["+".join(keys)] += 1
+        if keys is None:
+            roll = self.answers.random()
+            keys = ["Return"] if roll < 0.25 else ["Escape"] if roll < 0.6 else ["Tab", "space"]
+        self.note(f"answer {'+'.join(keys)}")
+        self.answer_counts["+".join(keys)] += 1
         client.key(*keys)
         if keys == ["Return"]:
             try:
@@ -168,7 +266,9 @@ class MonkeyTest(ProgramTestCase):
             wait_for(lambda: not self.open_question(program), SCREEN_TIMEOUT,
                      "the question to close")
         except TimeoutError as error:
-            self.fail_with_log(f"{error}; the program runs: {program.running()}")
+            self.fail_with_log(f"{error}; the program runs: {program.running()}; the X focus is "
+                               f"on {client.focus():#x} (question {question:#x}, main window "
+                               f"{program.window:#x})")
         return False
 
     def check_alive(self, life):
@@ -183,29 +283,117 @@ class MonkeyTest(ProgramTestCase):
 
     # The run -----------------------------------------------------------------------------------
 
+    def event_or_answer(self, life, cover=False):
+        """One random event, and the answer to the question it opened, if any. Gives (whether
+        the answer was "是", whether the event was a left press on the enter picture)."""
+        entered = self.random_event(life.program, cover)
+        life.count_event()
+        try:
+            self.window_manager.wait()
+        except TimeoutError as error:
+            self.fail_with_log(str(error))
+        self.check_alive(life)
+        question = self.open_question(life.program)
+        if not question:
+            return False, entered
+        life.count_event()
+        return self.answer(life, question), entered
+
+    def cover_phase(self, life, budget):
+        """The program's first events, while its cover is up; then the monkey enters, unless
+        the program has ended. Gives whether it ended ("是"). Raises CountdownEnded when the
+        cover went by itself before."""
+        program = life.program
+        entered = False
+        for _ in range(min(COVER_EVENTS, budget)):
+            if not entered and not cover_up(program):
+                raise CountdownEnded
+            ended, pressed = self.event_or_answer(life, cover=not entered)
+            if ended:
+                return True
+            entered = entered or pressed
+        if entered:
+            return False
+        if not cover_up(program):
+            raise CountdownEnded
+        if not self.answer_counts["Return"] and life.events < budget:
+            return self.untick_and_say_yes(life)
+        self.close_popups(program)  # it would take the press
+        self.note("press on the enter picture")
+        harness.enter(program)
+        life.count_event()
+        return False
+
+    def untick_and_say_yes(self, life):
+        """Un-ticks the agreement box, which the cover holds, and answers "是"."""
+        program = life.program
+        self.note("un-tick the agreement box")
+        program.click_on(harness.AGREEMENT)
+        life.count_event()
+        question = self.wait(lambda: self.open_question(program), SCREEN_TIMEOUT,
+                             "the question after the un-tick")
+        life.count_event()
+        return self.answer(life, question, keys=["Return"])
+
+    def live(self, budget):
+        """One program's life, of at most budget events; gives whether "是" ended it."""
+        streams = (self.events.getstate(), self.answers.getstate())
+        recorded, answered = len(self.record), self.answer_counts.copy()
+        for _ in range(3):
+            life = self.new_life()
+            try:
+                ended = self.cover_phase(life, budget)
+            except CountdownEnded:
+                # The same life again: the streams and the record as they were at its start.
+                self.events.setstate(streams[0])
+                self.answers.setstate(streams[1])
+                del self.record[recorded:]
+                self.answer_counts = answered.copy()
+                self.lives.pop()
+                life.program.stop()
+                print(f"\nmonkey: the countdown ended program {len(self.lives) + 1}'s cover "
+                      "before its events; it is run again", file=sys.stderr)
+                continue
+            if ended:
+                self.end_life(life)
+                return life, True
+            while life.events < min(budget, LIFE_EVENTS):
+                self.event_or_answer(life)
+            return life, False
+        self.fail_with_log("the countdown ended the cover before the monkey's events, three "
+                           "times")
+
+    def close_popups(self, program):
+        """A popup (the size list, a context menu) has the keyboard: Esc closes only it."""
+        session = program.session
+
+        def popups():
+            return [w for w in session.find_windows(classname="fokarium") if w != program.window]
+
+        while popups():
+            self.note("Esc to a popup")
+            session.client.key("Escape")
+            self.wait(lambda: not popups(), SCREEN_TIMEOUT, "the popup to close")
+
     def still_works(self, life):
         """Closes what the monkey left open, then a batch must fill the grid and Esc end it."""
         program = life.program
         session = program.session
-        question = self.open_question(program)
-        if question:
-            session.client.key("Escape")
-            self.wait(lambda: not self.open_question(program), SCREEN_TIMEOUT,
-                      "the question to close")
-        # A popup (the size list, a context menu) has the keyboard: Esc closes only it.
-        main = program.window
-        while [w for w in session.find_windows(classname="fokarium") if w != main]:
-            session.client.key("Escape")
-            self.wait(lambda: not [w for w in session.find_windows(classname="fokarium")
-                                   if w != main], SCREEN_TIMEOUT, "the popup to close")
-        if harness.cover_shown(program):
-            harness.enter(program)
+        self.close_popups(program)
         # A click in the first cell (the top-left one at every size) takes the focus off the size
         # selector, whose field then shows its item plainly; the read polls past any repaint.
         program.click_on(harness.cell_rect(6, 1))
         if harness.small_text_legible():
-            shown = self.wait(lambda: (lambda text: text if text in harness.SIZE_ITEMS else None)(
-                harness.size_shown(program)), SCREEN_TIMEOUT, "the size selector's item on screen")
+            read = []
+
+            def item_shown():
+                read.append(harness.size_shown(program))
+                return read[-1] if read[-1] in harness.SIZE_ITEMS else None
+
+            try:
+                shown = wait_for(item_shown, SCREEN_TIMEOUT, "the size selector's item on screen")
+            except TimeoutError as error:
+                self.fail_with_log(f"{error}; read {read[-1]!r}")
         else:  # the size is set, rather than read back
             shown = "4x4"
             harness.choose_size(program, shown)
@@ -216,22 +404,30 @@ class MonkeyTest(ProgramTestCase):
 
     def test_random_real_input_from_a_fixed_seed(self):
         began = time.monotonic()
-        life = self.new_life()
-        for number in range(1, EVENTS + 1):
-            question = self.open_question(life.program)
-            if question:
-                life.count_event()
-                if self.answer(life, question):
-                    self.end_life(life)
-                    life = self.new_life()
-                    continue
+        used = 0
+        while used < EVENTS:
+            life, ended = self.live(EVENTS - used)
+            used += life.events
+            if ended:
+                self.note(f"program {len(self.lives)} ended by 是 after {life.events} events")
             else:
-                self.random_event(life.program)
-                life.count_event()
-            self.check_alive(life)
-        self.still_works(life)
-        print(f"\nmonkey: {EVENTS} events from seed {SEED} in {time.monotonic() - began:.0f} s, "
-              f"{len(self.lives) - 1} restarts after 是; answers {dict(self.answers)}",
+                self.still_works(life)
+        if not self.answer_counts["Return"]:
+            # A press on the enter picture took the first program's cover, with its agreement
+            # box, before its events were done: one more program ends by "是".
+            for _ in range(3):
+                life = self.new_life()
+                if cover_up(life.program):
+                    break
+                self.lives.pop()
+                life.program.stop()  # the countdown ended before the un-tick
+            self.untick_and_say_yes(life)
+            self.end_life(life)
+        if LOG_FILE:
+            with open(LOG_FILE, "w") as log:
+                log.write("\n".join(self.record) + "\n")
+        print(f"\nmonkey: {used} events from seed {SEED} in {time.monotonic() - began:.0f} s, "
+              f"{len(self.lives)} programs; answers {dict(self.answer_counts)}",
               file=sys.stderr)
         if not measures_memory(self.binary):
             print("  (an AddressSanitizer build: its memory is not bounded here)", file=sys.stderr)
@@ -239,6 +435,10 @@ class MonkeyTest(ProgramTestCase):
             print(f"  program {index}: {done.events} events, resident memory "
                   f"{done.rss_at_mark} kB at event {RSS_FROM_EVENT}, {done.rss_last} kB at "
                   f"its last", file=sys.stderr)
+        self.assertGreaterEqual(self.answer_counts["Return"], 1, "no answer 是 in the run")
+        if EVENTS >= 2 * RSS_FROM_EVENT:
+            self.assertGreaterEqual(max(done.events for done in self.lives), RSS_FROM_EVENT,
+                                    "no program lived long enough for the memory check")
 
 
 if __name__ == "__main__":
