@@ -46,11 +46,8 @@ bool waylandReachable() {
     return ok;
 }
 
-} // namespace
-
-std::optional<std::string> displayProblem() {
-    const std::string requested = environment("QT_QPA_PLATFORM");
-    const std::string_view platform = std::string_view(requested).substr(0, requested.find(';'));
+// What keeps one platform plugin from starting, if it needs a display.
+std::optional<std::string> platformProblem(std::string_view platform) {
     if (platform.starts_with("xcb")) {
         return x11Reachable() ? std::nullopt
                               : std::optional<std::string>("cannot connect to the X display '" +
@@ -61,8 +58,31 @@ std::optional<std::string> displayProblem() {
                    ? std::nullopt
                    : std::optional<std::string>("cannot connect to the Wayland display");
     }
-    if (!platform.empty()) {
-        return std::nullopt; // offscreen, vnc and the like need no display
+    return std::nullopt; // offscreen, vnc and the like need no display
+}
+
+} // namespace
+
+std::optional<std::string> displayProblem() {
+    const std::string requested = environment("QT_QPA_PLATFORM");
+    if (!requested.empty()) {
+        // Qt tries the platforms of a list such as "wayland;xcb" in turn and takes the first that
+        // starts: only when none can is the start refused, with the first one's problem.
+        std::optional<std::string> first;
+        for (std::string_view rest = requested;;) {
+            const auto end = rest.find(';');
+            const auto problem = platformProblem(rest.substr(0, end));
+            if (!problem) {
+                return std::nullopt;
+            }
+            if (!first) {
+                first = problem;
+            }
+            if (end == std::string_view::npos) {
+                return first;
+            }
+            rest.remove_prefix(end + 1);
+        }
     }
     if (x11Reachable()) {
         return std::nullopt; // Qt's own choice of platform stands

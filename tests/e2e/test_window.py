@@ -124,6 +124,15 @@ class WaysOutTest(ProgramTestCase):
                 self.assertExitsWith(way_out(self.start), 0)
 
 
+class PlatformListTest(ProgramTestCase):
+    def test_a_list_of_platforms_starts_on_the_first_that_can(self):
+        """Qt takes the first platform of QT_QPA_PLATFORM="wayland;xcb" that starts: with no
+        compositor, the X display. The window shows and Esc ends the program."""
+        program = self.start({"QT_QPA_PLATFORM": "wayland;xcb"})
+        escape(lambda: program)
+        self.assertExitsWith(program, 0)
+
+
 class NoDisplayTest(unittest.TestCase):
     """Without any display the program says so in one line of its own and ends with status 255."""
 
@@ -133,7 +142,7 @@ class NoDisplayTest(unittest.TestCase):
             missing = f":{harness.unused_display_number(first=500)}"
             # Asked for by name, Wayland with no compositor is refused the same way: Qt itself
             # would abort on it with its own lines.
-            for platform in (None, "xcb", "wayland"):
+            for platform in (None, "xcb", "wayland", "wayland;xcb"):
                 with self.subTest(QT_QPA_PLATFORM=platform):
                     extra = {"XDG_RUNTIME_DIR": runtime_dir}
                     if platform:
