@@ -164,6 +164,21 @@ class AgreementTest(ProgramTestCase):
         self.wait(lambda: (harness.countdown_value(program) or 99) < stopped_at, 5.0,
                   "the countdown to go on")
 
+    def test_the_window_takes_no_input_while_the_question_is_open(self):
+        """A press on the enter picture while the question is open does nothing: the cover stays
+        up while the question is there, and after the answer "否"."""
+        program, question = self.start_and_untick()
+        client = program.session.client
+        client.buttons(("move", *program.rect_on_screen(ENTER_PICTURE).centre), ("press", 1),
+                       ("release", 1))
+        watch_until = time.monotonic() + 2 * PAUSE_UPPER_BOUND
+        while time.monotonic() < watch_until:
+            self.assertTrue(cover_up(program), "the cover went while the question was open")
+        self.assertIn(question, program.session.find_windows(QUESTION_NAME))
+        screen_checks.click_answer(program, question, "否")
+        self.assertAnsweredNo(program, question)
+        self.assertTrue(cover_up(program), "the cover is still up")
+
     def test_escape_answers_no(self):
         program, question = self.start_and_untick()
         program.session.key("Escape")
