@@ -103,9 +103,18 @@ def close_button(start):
 
 
 def yes_to_the_question(start):
+    """The answer 是; the window goes right after it, before the countdown, which the answer set
+    going again, shows a further value."""
     program, question = screen_checks.untick_for_the_question(start)
+    client = program.session.client
+    countdown = program.rect_on_screen(harness.COUNTDOWN)
+    before = client.grab(countdown)
     screen_checks.click_answer(program, question, "是")
-    return program
+    while True:
+        seen = client.grab(countdown)
+        if not client.viewable(program.window):
+            return program
+        assert seen == before, "the countdown moved on after 是"
 
 
 WAYS_OUT = (
