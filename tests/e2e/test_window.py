@@ -90,6 +90,15 @@ def escape_from_a_clicked_cell(start):
     return program
 
 
+def escape_from_the_size_selector(start):
+    """Esc once a size has been picked in the selector, which keeps the focus."""
+    program = start()
+    harness.enter(program)
+    harness.choose_size(program, "4x4")
+    program.session.key("Escape")
+    return program
+
+
 def alt_f4(start):
     program = start()
     program.session.key("alt+F4")
@@ -120,6 +129,7 @@ def yes_to_the_question(start):
 WAYS_OUT = (
     ("Esc on the cover", escape),
     ("Esc with a clicked cell's caret", escape_from_a_clicked_cell),
+    ("Esc with the size selector's focus", escape_from_the_size_selector),
     ("Alt+F4", alt_f4),
     ("the title bar's close button", close_button),
     ("是 to the agreement question", yes_to_the_question),
