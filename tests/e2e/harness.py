@@ -347,14 +347,17 @@ class XClient:
             elif title:
                 self._unnamed.discard(window)
                 self._named[window] = title
+        # Each name is read again: Qt names a new window after the program first and gives it
+        # its own title a moment later, so a name seen once may not be the window's.
         found = []
-        for window, title in list(self._named.items()):
-            if title != name:
-                continue
-            if self._name(window) is False:
+        for window in list(self._named):
+            title = self._name(window)
+            if title is False:
                 del self._named[window]
-            else:
-                found.append(window)
+            elif title:
+                self._named[window] = title
+                if title == name:
+                    found.append(window)
         return found
 
     def managed_window_of(self, pid):

@@ -169,6 +169,8 @@ class PicturesTest(ProgramTestCase):
         self.wait(lambda: not is_hand(pointer_at(Rect(40, 300, 10, 10))), START_TIMEOUT,
                   "the default pointer over the rest of the cover")
 
+    @harness.linux_only("the count is of the Linux program's own threads; under Wine, Wine's "
+                        "threads are counted with them")
     def test_fingerprint_rests_while_it_cannot_be_seen(self):
         """Once the cover has gone, or while the window is minimized, the animation's thread
         sleeps: the program wakes no more than its countdown's timer does. First the same count

@@ -144,6 +144,7 @@ class WaysOutTest(ProgramTestCase):
 
 
 class PlatformListTest(ProgramTestCase):
+    @harness.linux_only("Qt's platform plugins are the Linux build's")
     def test_a_list_of_platforms_starts_on_the_first_that_can(self):
         """Qt takes the first platform of QT_QPA_PLATFORM="wayland;xcb" that starts: with no
         compositor, the X display. The window shows and Esc ends the program."""
