@@ -114,6 +114,13 @@ class Pointer:
         program.session.move(*cover_point(program, point))
 
 
+def cover_up(program):
+    """Whether the cover's red countdown is on screen, read straight from the X server: a few
+    milliseconds, where a screenshot takes tens."""
+    return harness.has_ink(program.session.client.grab_image(
+        program.rect_on_screen(harness.COUNTDOWN)), keep=harness.is_red)
+
+
 # Windows ------------------------------------------------------------------------------------------
 
 

@@ -6,6 +6,7 @@ import time
 import harness
 import screen_checks
 from harness import ENTER_PICTURE, QUESTION_NAME, SCREEN_TIMEOUT, ProgramTestCase
+from screen_checks import cover_up
 
 
 class CountdownTest(ProgramTestCase):
@@ -66,12 +67,6 @@ PAUSE_TRIALS = 3
 COUNTDOWN_MAY_END = 8.5
 
 
-def cover_up(program):
-    """Whether the cover's red countdown is on screen, read straight from the X server (a few ms)."""
-    return harness.has_ink(program.session.client.grab_image(program.rect_on_screen(
-        harness.COUNTDOWN)), keep=harness.is_red)
-
-
 class EnterTest(ProgramTestCase):
     def pause_after_a_left_press(self):
         """Starts the program and presses the left button on the enter picture; gives the time
@@ -117,8 +112,8 @@ class EnterTest(ProgramTestCase):
             stayed = True
             for button in (2, 3):
                 client.buttons(("move", *point), ("press", button), ("release", button))
-                # Answered pings: the press has been handled. Entering would hide the cover by
-                # then, and a look of a second would see it gone.
+                # The look outlasts the pause twice over: a press taken for the left one would
+                # hide the cover within it.
                 self.assertTrue(program.answers() and program.answers(), "the program answers")
                 watch_until = time.monotonic() + 2 * PAUSE_UPPER_BOUND
                 while stayed and time.monotonic() < watch_until:

@@ -38,6 +38,7 @@ import time
 
 import harness
 from harness import QUESTION_NAME, SCREEN_TIMEOUT, ProgramTestCase, wait_for
+from screen_checks import cover_up
 
 EVENTS = int(os.environ.get("FOKARIUM_MONKEY_EVENTS", "2000"))
 SEED = int(os.environ.get("FOKARIUM_MONKEY_SEED", "20261211"))
@@ -87,12 +88,6 @@ class Life:
 
 def inside(rect, x, y):
     return rect.left <= x < rect.left + rect.width and rect.top <= y < rect.top + rect.height
-
-
-def cover_up(program):
-    """Whether the cover's red countdown is on screen, read straight from the X server."""
-    return harness.has_ink(program.session.client.grab_image(
-        program.rect_on_screen(harness.COUNTDOWN)), keep=harness.is_red)
 
 
 class WindowManagerRoundTrip:
