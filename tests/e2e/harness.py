@@ -684,6 +684,8 @@ class XSession:
 # - Scaled screens: Windows scales by the screen's resolution, 120 or 144 pixels per inch on
 #   most laptops (scale factors 1.25 and 1.5), which the prefix is given (WinePrefix), where Linux
 #   takes QT_SCALE_FACTOR; the frame's size is the window manager's (see above).
+# - Stacking is openbox's: a click on the window that the question disables raises that window
+#   over the question under Wine, never on Windows (restack_question).
 # - No display to miss: a Windows desktop is always there (the display check is Linux's alone).
 def on_windows():
     return Launcher.windows()
@@ -693,6 +695,14 @@ def small_text(linux_keep):
     """The predicate that keeps the pixels of a small text: linux_keep on Linux, every pixel of
     ink under Wine, which draws small text grey."""
     return lambda pixel: is_ink(pixel) if on_windows() else linux_keep(pixel)
+
+
+def restack_question(session, question):
+    """After a click on the window that the question disables: under Wine, openbox raises the
+    clicked window over the question (Wine gives an ownerless box no WM_TRANSIENT_FOR), which
+    Windows never does for a disabled window; the question is raised again, as Windows keeps it."""
+    if on_windows():
+        session.tool("xdotool", "windowraise", question, check=True)
 
 
 def scale_factors():

@@ -170,6 +170,7 @@ class AgreementTest(ProgramTestCase):
         while time.monotonic() < watch_until:
             self.assertTrue(cover_up(program), "the cover went while the question was open")
         self.assertIn(question, program.session.find_windows(QUESTION_NAME))
+        harness.restack_question(program.session, question)
         screen_checks.click_answer(program, question, "否")
         self.assertAnsweredNo(program, question)
         self.assertTrue(cover_up(program), "the cover is still up")
