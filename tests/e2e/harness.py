@@ -636,9 +636,13 @@ class XSession:
 
     def move(self, x, y):
         if on_windows():
-            # Wine drops the motion that brings the pointer into a window from outside; a
-            # user's mouse, which sends many, comes in a step before it stops.
+            # Wine drops the motion that brings the pointer into a window from outside, and
+            # merges the motions it finds queued together; a user's mouse, which sends many,
+            # comes in a step before it stops. The program's window answers a ping once Wine
+            # has taken the step.
             self.tool("xdotool", "mousemove", x - 1, y, check=True)
+            for window in self.find_windows(WINDOW_NAME):
+                self.client.answers(window, SCREEN_TIMEOUT)
         self.tool("xdotool", "mousemove", x, y, check=True)
 
     def click(self, x, y):
