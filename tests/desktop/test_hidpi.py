@@ -137,9 +137,13 @@ class HighDpi(unittest.TestCase):
         for run in self.scaled:
             # To the pixel, give or take the rounding of the frame to whole logical pixels.
             self.assertLessEqual(abs(run.width - run.scale * self.plain.width), 2, run.scale)
-            self.assertLessEqual(abs(run.height - run.scale * self.plain.height), 2, run.scale)
         if harness.on_windows():
-            return  # the frame is openbox's, not the one Windows sizes the window by
+            # The frame is openbox's; the program sizes its client area by the frame Windows
+            # reports, which scales with the screen: so does the client area's height.
+            for run in self.scaled:
+                self.assertLessEqual(abs(run.height - run.scale * self.plain.height), 2,
+                                     run.scale)
+            return
         # The frame is the window manager's, in device pixels at both scales; it rounds to
         # whole logical pixels, so the window may be one logical pixel off when scaled.
         for run in [self.plain] + self.scaled:
