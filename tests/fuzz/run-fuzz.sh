@@ -3,7 +3,9 @@
 # time, starting from the seed corpus. Exits non-zero when a build fails or a fuzzer finds a crash,
 # a leak or an input that runs too long or too large; the input is kept in the work folder.
 #
-# Usage: tests/fuzz/run-fuzz.sh <seconds per decoder> [work folder]
+# Usage: tests/fuzz/run-fuzz.sh <seconds per decoder> [work folder] [decoder ...]
+# The decoders are png, gif and icon (all three when none is named). A long run of each can go
+# side by side in folders of their own: run-fuzz.sh 3600 /tmp/fuzz-png png & ...
 # Environment: FOKARIUM_FUZZ_CXX, the compiler (default: clang++, else the newest clang++-N on
 # the PATH).
 #
@@ -13,13 +15,25 @@
 set -euo pipefail
 
 if [ $# -lt 1 ]; then
-    echo "usage: $0 <seconds per decoder> [work folder]" >&2
+    echo "usage: $0 <seconds per decoder> [work folder] [decoder ...]" >&2
     exit 2
 fi
 seconds=$1
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 work=${2:-$(mktemp -d /tmp/fokarium-fuzz.XXXXXX)}
+shift $(($# < 2 ? $# : 2))
+declare -A checks=([png]=checkPng [gif]=checkGif [icon]=checkIconFile)
+decoders=("$@")
+if [ ${#decoders[@]} -eq 0 ]; then
+    decoders=(png gif icon)
+fi
+for name in "${decoders[@]}"; do
+    if [ -z "${checks[$name]:-}" ]; then
+        echo "$0: no decoder named '$name' (png, gif, icon)" >&2
+        exit 2
+    fi
+done
 flags="-std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all"
 png_flags=$(pkg-config --cflags libpng 2>/dev/null || true)
 png_libs=$(pkg-config --libs libpng 2>/dev/null || echo -lpng16)
@@ -73,9 +87,8 @@ for source in "$root"/ui/pictures/*.cpp "$here/decoder_checks.cpp"; do
 done
 
 status=0
-for target in png:checkPng gif:checkGif icon:checkIconFile; do
-    name=${target%%:*}
-    check=${target#*:}
+for name in "${decoders[@]}"; do
+    check=${checks[$name]}
     binary="$work/fuzz-$name"
     # shellcheck disable=SC2086
     "$cxx" $flags -I"$root" -DFUZZ_CHECK="$check" "$here/fuzz_decoder.cpp" $objects \

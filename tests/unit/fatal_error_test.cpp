@@ -1,7 +1,8 @@
-// Fatal errors end the program with exit code -1 (status 255) after an error box titled "错误" with
-// an error icon and one OK button; an orderly end's routines are not run. The last tests run the
-// real program with a fault injected (fault_injection.cpp) where no handler is involved.
+// Faults that end the program as a fatal error (exit code -1, status 255, after the error box:
+// fatal_error_box_test.cpp): a handler's, and, in the real program with a fault injected
+// (fault_injection.cpp), those where no handler is involved.
 
+#include "error_box_answer.h"
 #include "program_fixture.h"
 
 #include <QAbstractButton>
@@ -12,47 +13,6 @@
 #include <cstdio>
 
 using namespace testing_support;
-
-namespace {
-
-// In the dying process: closes the error box with its OK button once it shows, after checking it
-// is the box it should be; a wrong box ends the process with another status.
-void answerErrorBoxWithOk() {
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, [] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            return;
-        }
-        const bool right = box->windowTitle() == QString("错误") &&
-                           box->icon() == QMessageBox::Critical && box->buttons().size() == 1;
-        if (!right) {
-            std::_Exit(4);
-        }
-        std::fprintf(stderr, "error box: %s\n", box->text().toStdString().c_str());
-        QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
-    });
-    poll->start(20);
-    QTimer::singleShot(20000, [] { std::_Exit(3); }); // no box ever showed
-}
-
-void countEnd() {
-    std::fprintf(stderr, "end routine ran\n");
-}
-
-} // namespace
-
-TEST(FatalErrorDeathTest, ShowsAnErrorBoxThenExitsWithMinusOne) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            app::Shell shell;
-            shell.registerEndRoutine(&countEnd);
-            answerErrorBoxWithOk();
-            app::fatalError("test fault");
-        },
-        testing::ExitedWithCode(255), "error box: test fault\n$");
-}
 
 TEST(FatalErrorDeathTest, AHandlerAddressingNoControlIsFatal) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -1,5 +1,5 @@
-// The shell's operations for handlers: number and text conversion, comparison, sleeping and the
-// message box (driven through the real Qt box, as a user answers it).
+// The shell's operations for handlers: sleeping and the message box (driven through the real Qt
+// box, as a user answers it). Conversion and comparison: conversions_test.cpp.
 
 #include "app/operations/message_box.h"
 #include "app/operations/operations.h"
@@ -11,46 +11,6 @@
 #include <cmath>
 
 using namespace testing_support;
-
-TEST(Operations, ToTextOfIntegers) {
-    const std::pair<int, const char*> cases[] = {{7, "7"}, {36, "36"}, {-2, "-2"}, {0, "0"}};
-    for (const auto& [number, expected] : cases) {
-        EXPECT_EQ(app::toText(number), expected) << number;
-    }
-}
-
-TEST(Operations, ToTextOfDoublesIsShortestWithThirteenDigits) {
-    const std::pair<double, const char*> cases[] = {
-        {10.0 - 1, "9"}, {0.0 - 1, "-1"}, {0.0, "0"}, {0.5, "0.5"}, {1.0 / 3, "0.3333333333333"},
-        {1e20, "1e+20"}};
-    for (const auto& [number, expected] : cases) {
-        EXPECT_EQ(app::toText(number), expected) << number;
-    }
-}
-
-TEST(Operations, ToNumberFollowsAtof) {
-    const std::pair<const char*, double> cases[] = {{"10", 10},     {"-1", -1}, {"  42abc", 42},
-                                                    {"+3.5e1", 35}, {"abc", 0}, {"", 0},
-                                                    {"0.25", 0.25}};
-    for (const auto& [text, expected] : cases) {
-        EXPECT_DOUBLE_EQ(app::toNumber(text), expected) << text;
-    }
-}
-
-TEST(Operations, CompareTextAsUnsignedBytes) {
-    struct Case {
-        std::string_view a, b;
-        int expected;
-    };
-    const Case cases[] = {
-        {"0", "0", 0},    {"-1", "0", -1},   {"1", "0", 1},
-        {{}, "", 0},      {"ab", "abc", -1}, {"\xb1", "a", 1}, // a GBK lead byte sorts above ASCII
-        {"abc", "ab", 1},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(app::compareText(c.a, c.b), c.expected) << c.a << " vs " << c.b;
-    }
-}
 
 TEST(Operations, SleepBlocksTimersAndCountsADueTickOnce) {
     int ticks = 0;
