@@ -3,6 +3,7 @@
 // grid size, their numbers as text, what is hidden, and the enter picture's press action.
 
 #include "app/event_bindings.h"
+#include "grid_sizes.h"
 #include "program_fixture.h"
 #include "ui/accessibility/cell_names.h"
 #include "ui/controls/fonts.h"
@@ -39,10 +40,9 @@ protected:
 };
 
 TEST(CellNames, FollowTheGridSizeThatTheWidthTells) {
-    EXPECT_EQ(gridSizeForCellWidth(180), 3);
-    EXPECT_EQ(gridSizeForCellWidth(135), 4);
-    EXPECT_EQ(gridSizeForCellWidth(108), 5);
-    EXPECT_EQ(gridSizeForCellWidth(90), 6);
+    for (const auto& size : testing_support::gridSizes) {
+        EXPECT_EQ(gridSizeForCellWidth(size.cellSize), size.n) << size.cellSize;
+    }
     for (const int width : {0, -180, 48, 100, 540, 270, 60}) {
         EXPECT_EQ(gridSizeForCellWidth(width), std::nullopt) << width;
     }

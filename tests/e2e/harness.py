@@ -253,6 +253,10 @@ SIZE_ITEMS = ("3x3", "4x4", "5x5", "6x6")
 GRID_ORIGIN, GRID_EXTENT = 15, 540
 GRID = Rect(GRID_ORIGIN, GRID_ORIGIN, GRID_EXTENT, GRID_EXTENT)
 HIGHLIGHT = (128, 160, 128)  # the text colour of the centre cell, or of the centre four
+# The four sizes, as the grid is n x n: the cells the highlight marks (counted from 1, row by row)
+# and the character height of the cells' bold font, in pixels.
+HIGHLIGHTED = {3: {5}, 4: {6, 7, 10, 11}, 5: {13}, 6: {15, 16, 21, 22}}
+FONT_PIXELS = {3: 160, 4: 107, 5: 80, 6: 60}
 CELL_EDGE = 5  # stays clear of a cell's 2 px sunken edge
 
 # The first batch of the 3 x 3 grid: every run draws from the same generator state.

@@ -2,14 +2,11 @@
 caret after a click, a double-click that selects the number, and keys that change no text."""
 
 import harness
-from harness import (ProgramTestCase, cell_rect, choose_size, enter, press_batch_button,
-                     read_grid, read_text)
+from harness import (FONT_PIXELS, HIGHLIGHTED, ProgramTestCase, cell_rect, choose_size, enter,
+                     press_batch_button, read_grid, read_text)
 import screen_checks
 from screen_checks import Pointer
 
-# Character height of the cells' bold font at each grid size, in pixels.
-FONT_PIXELS = {3: 160, 4: 107, 5: 80, 6: 60}
-HIGHLIGHTED = {3: {5}, 4: {6, 7, 10, 11}, 5: {13}, 6: {15, 16, 21, 22}}
 BOLD_AT_LEAST = 1.25  # ink of a bold digit over the same digit at normal weight
 
 

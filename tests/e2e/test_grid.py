@@ -1,8 +1,8 @@
 """The grid under the cover: batches of numbers and the sizes, read back from the screen."""
 
 import harness
-from harness import (FIRST_3X3, HIGHLIGHT, ProgramTestCase, cells_inked, choose_size, enter,
-                     press_batch_button, read_grid, text_colours)
+from harness import (FIRST_3X3, HIGHLIGHT, HIGHLIGHTED, ProgramTestCase, cells_inked, choose_size,
+                     enter, press_batch_button, read_grid, text_colours)
 
 # Every run draws from the same generator state, so the first batches are always these.
 SECOND_3X3 = ["8", "6", "9", "4", "1", "7", "5", "3", "2"]
@@ -11,8 +11,8 @@ FIRST_4X4 = ["10", "4", "15", "5", "2", "13", "7", "3", "1", "12", "8", "14", "9
 BLACK = (0, 0, 0)
 
 
-def expected_colours(size, highlighted):
-    return [HIGHLIGHT if k in highlighted else BLACK for k in range(1, size * size + 1)]
+def expected_colours(size):
+    return [HIGHLIGHT if k in HIGHLIGHTED[size] else BLACK for k in range(1, size * size + 1)]
 
 
 class GridTest(ProgramTestCase):
@@ -25,7 +25,7 @@ class GridTest(ProgramTestCase):
         enter(program)
         press_batch_button(program, 3)
         self.assertEqual(read_grid(program, 3), FIRST_3X3)
-        self.assertEqual(text_colours(program, 3), expected_colours(3, {5}))
+        self.assertEqual(text_colours(program, 3), expected_colours(3))
         press_batch_button(program, 3)
         self.assertEqual(read_grid(program, 3), SECOND_3X3)
 
@@ -38,7 +38,7 @@ class GridTest(ProgramTestCase):
         press_batch_button(program, 4)
         self.assertEqual(sorted(read_grid(program, 4)), sorted(str(n) for n in range(1, 17)),
                          "each of 1..16 once")
-        self.assertEqual(text_colours(program, 4), expected_colours(4, {6, 7, 10, 11}))
+        self.assertEqual(text_colours(program, 4), expected_colours(4))
 
         # Picking the size already shown lays the grid out again, empty.
         choose_size(program, "4x4")
@@ -56,11 +56,11 @@ class GridTest(ProgramTestCase):
         enter(program)
         choose_size(program, "6x6")
         press_batch_button(program, 6)
-        self.assertEqual(text_colours(program, 6), expected_colours(6, {15, 16, 21, 22}))
+        self.assertEqual(text_colours(program, 6), expected_colours(6))
         choose_size(program, "3x3")
         self.assertEmptyGrid(program, 3)
         press_batch_button(program, 3)
-        self.assertEqual(text_colours(program, 3), expected_colours(3, {5}))
+        self.assertEqual(text_colours(program, 3), expected_colours(3))
         choose_size(program, "6x6")
         self.assertEmptyGrid(program, 6)
 
