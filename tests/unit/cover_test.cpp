@@ -102,6 +102,7 @@ namespace {
 struct QuestionSeen {
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool owned = true;
     bool timerStopped = false;
     int ticksWhileOpen = 0;
 };
@@ -111,6 +112,7 @@ void answerQuestion(const QString& button, QuestionSeen& seen, int keepOpenMs = 
         seen.title = box.windowTitle();
         seen.text = box.text();
         seen.icon = box.icon();
+        seen.owned = box.parentWidget() != nullptr;
         seen.timerStopped = !countdownTimer()->isActive();
         const ui::Text before = text(ui::计时1);
         QTest::qWait(keepOpenMs);
@@ -134,6 +136,7 @@ TEST_F(ProgramTest, AnsweringNoTicksTheBoxAgainAndRestartsTheCountdown) {
         EXPECT_EQ(seen.title, QString("友情提醒："));
         EXPECT_EQ(seen.text, QString("取消勾选程序将自动退出，需要退出吗？"));
         EXPECT_EQ(seen.icon, QMessageBox::NoIcon) << "the buttons 是 and 否 alone, no icon";
+        EXPECT_FALSE(seen.owned) << "a window of its own, with its own taskbar button";
         EXPECT_TRUE(seen.timerStopped);
         EXPECT_EQ(seen.ticksWhileOpen, 0) << "the countdown stands while the question is open";
         EXPECT_EQ(integer(ui::选择框1, Property::Checked), 1) << answer;
