@@ -59,10 +59,14 @@ class CountdownTest(ProgramTestCase):
 
 
 # The pause after a press on the enter picture is half a second. Load only lengthens what a trial
-# sees, so the best of a few trials is held to a generous bound that a pause of 1.5 s still breaks.
+# sees, so the best of a few trials is held to a bound that leaves it a quarter of a second and that
+# a pause of a whole second still breaks (a trial sees all but a few milliseconds of the pause).
 PAUSE_LOWER_BOUND = 0.4
-PAUSE_UPPER_BOUND = 1.25
-PAUSE_TRIALS = 3
+PAUSE_UPPER_BOUND = 0.8
+PAUSE_TRIALS = 5
+# How long a look for a cover that should stay up lasts: the pause five times over, so that a
+# press taken for a left one on a slow machine would hide the cover within it.
+STAYS_UP_LOOK = 2.5
 # The countdown may end the cover by itself from about nine seconds after the start on.
 COUNTDOWN_MAY_END = 8.5
 
@@ -112,10 +116,8 @@ class EnterTest(ProgramTestCase):
             stayed = True
             for button in (2, 3):
                 client.buttons(("move", *point), ("press", button), ("release", button))
-                # The look outlasts the pause twice over: a press taken for the left one would
-                # hide the cover within it.
                 self.assertTrue(program.answers() and program.answers(), "the program answers")
-                watch_until = time.monotonic() + 2 * PAUSE_UPPER_BOUND
+                watch_until = time.monotonic() + STAYS_UP_LOOK
                 while stayed and time.monotonic() < watch_until:
                     stayed = cover_up(program)
                 if not stayed:
@@ -166,7 +168,7 @@ class AgreementTest(ProgramTestCase):
         client = program.session.client
         client.buttons(("move", *program.rect_on_screen(ENTER_PICTURE).centre), ("press", 1),
                        ("release", 1))
-        watch_until = time.monotonic() + 2 * PAUSE_UPPER_BOUND
+        watch_until = time.monotonic() + STAYS_UP_LOOK
         while time.monotonic() < watch_until:
             self.assertTrue(cover_up(program), "the cover went while the question was open")
         self.assertIn(question, program.session.find_windows(QUESTION_NAME))

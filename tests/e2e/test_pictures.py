@@ -166,6 +166,10 @@ class PicturesTest(ProgramTestCase):
         argb = list(cursor.cursor_image)
         rgb = [((p >> 16) & 255, (p >> 8) & 255, p & 255) for p in argb]
         self.assertGreater(sum(1 for p in rgb if is_yellow(p)), 60, "a yellow hand")
+        # The hand points upwards and the hot spot is its fingertip: from the hot spot down, the
+        # raised finger is ink for a dozen rows.
+        finger = [argb[y * cursor.width + cursor.xhot] >> 24 for y in range(cursor.yhot, 12)]
+        self.assertTrue(all(alpha >= 128 for alpha in finger), f"the raised finger: {finger}")
         self.wait(lambda: not is_hand(pointer_at(Rect(40, 300, 10, 10))), START_TIMEOUT,
                   "the default pointer over the rest of the cover")
 

@@ -101,6 +101,8 @@ namespace {
 // Answers the agreement question with the named button once it shows; records what it saw.
 struct QuestionSeen {
     QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool owned = true;
     bool timerStopped = false;
     int ticksWhileOpen = 0;
 };
@@ -109,6 +111,8 @@ void answerQuestion(const QString& button, QuestionSeen& seen, int keepOpenMs = 
     whenBoxShows([button, &seen, keepOpenMs](QMessageBox& box) {
         seen.title = box.windowTitle();
         seen.text = box.text();
+        seen.icon = box.icon();
+        seen.owned = box.parentWidget() != nullptr;
         seen.timerStopped = !countdownTimer()->isActive();
         const ui::Text before = text(ui::计时1);
         QTest::qWait(keepOpenMs);
@@ -131,11 +135,14 @@ TEST_F(ProgramTest, AnsweringNoTicksTheBoxAgainAndRestartsTheCountdown) {
         untick();
         EXPECT_EQ(seen.title, QString("友情提醒："));
         EXPECT_EQ(seen.text, QString("取消勾选程序将自动退出，需要退出吗？"));
+        EXPECT_EQ(seen.icon, QMessageBox::NoIcon) << "the buttons 是 and 否 alone, no icon";
+        EXPECT_FALSE(seen.owned) << "a window of its own, with its own taskbar button";
         EXPECT_TRUE(seen.timerStopped);
         EXPECT_EQ(seen.ticksWhileOpen, 0) << "the countdown stands while the question is open";
         EXPECT_EQ(integer(ui::选择框1, Property::Checked), 1) << answer;
-        EXPECT_GT(countdownTimer()->remainingTime(), 900)
-            << "the next tick comes a full period after the answer";
+        const int untilNextTick = countdownTimer()->remainingTime();
+        EXPECT_GT(untilNextTick, 900) << "the next tick comes a full period after the answer";
+        EXPECT_LE(untilNextTick, 1000) << "and no later: the count goes on a second a step";
         QCoreApplication::processEvents();
         EXPECT_EQ(shell().loadedWindowCount(), 1u) << answer << ": the program keeps running";
     }

@@ -12,6 +12,8 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -63,6 +65,36 @@ private:
     std::vector<std::string>& calls_;
 };
 
+// The largest difference of one colour channel between two pictures of the same size.
+int largestChannelDifference(const QImage& a, const QImage& b) {
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y);
+            const QColor q = b.pixelColor(x, y);
+            largest = std::max({largest, std::abs(p.red() - q.red()),
+                                std::abs(p.green() - q.green()), std::abs(p.blue() - q.blue())});
+        }
+    }
+    return largest;
+}
+
+// What the logo's box must show: the logo as Qt's own PNG reader decodes it, laid onto white,
+// averaged down to 137 x 136 and drawn at left 1, top 0 of the white 139 x 136 box.
+QImage logoBoxAsExpected() {
+    const auto png = ui::logoPngBytes();
+    QImage decoded;
+    decoded.loadFromData(png.data(), static_cast<int>(png.size()), "PNG");
+    QImage onWhite(decoded.size(), QImage::Format_RGB32);
+    onWhite.fill(Qt::white);
+    QPainter(&onWhite).drawImage(0, 0, decoded);
+    QImage box(139, 136, QImage::Format_RGB32);
+    box.fill(Qt::white);
+    QPainter(&box).drawImage(
+        1, 0, onWhite.scaled(137, 136, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    return box;
+}
+
 } // namespace
 
 TEST_F(ProgramTest, TheLogoIsCentredShrunkAndFlattenedOntoWhite) {
@@ -89,6 +121,12 @@ TEST_F(ProgramTest, TheLogoIsCentredShrunkAndFlattenedOntoWhite) {
     }
     EXPECT_GT(edgePixels, 100) << "the wings' soft edges are in the rows looked at";
     EXPECT_EQ(fringePixels, 0) << "no dark fringe where the logo's edges meet the white";
+    // Pixel by pixel as Qt's own reader, blending and averaging give it, within their rounding:
+    // a picture one pixel off its place, or picked instead of averaged, is off by far more.
+    const QImage expected = logoBoxAsExpected();
+    ASSERT_EQ(expected.size(), logo.size()) << "Qt's PNG reader is missing";
+    EXPECT_LE(largestChannelDifference(logo.convertToFormat(QImage::Format_RGB32), expected), 4)
+        << "the logo drawn 137 x 136 at left 1, top 0, averaged and flattened onto white";
 }
 
 TEST_F(ProgramTest, TheEnterPictureFillsItsBoxAndAnimates) {
