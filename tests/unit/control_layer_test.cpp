@@ -152,15 +152,28 @@ TEST_F(FormWindowTest, ReadOnlyModeKeepsColoursAndBlocksTyping) {
     ui::writeProperty(ui::cell(5), Property::Text, "8");
     auto* edit = static_cast<QLineEdit*>(window().widget(ui::cell(5)));
     EXPECT_TRUE(edit->isReadOnly());
-    const QImage image = edit->grab().toImage();
-    EXPECT_EQ(image.pixelColor(20, 20), QColor(Qt::white)) << "a read-only box is not greyed";
-    bool highlightInk = false;
-    for (int y = 0; y < image.height() && !highlightInk; ++y) {
-        for (int x = 0; x < image.width() && !highlightInk; ++x) {
-            highlightInk = image.pixelColor(x, y) == QColor(128, 160, 128);
+    const auto expectColours = [edit](const char* when) {
+        const QImage image = edit->grab().toImage();
+        EXPECT_EQ(image.pixelColor(20, 20), QColor(Qt::white))
+            << "a read-only box is not greyed, " << when;
+        bool highlightInk = false;
+        for (int y = 0; y < image.height() && !highlightInk; ++y) {
+            for (int x = 0; x < image.width() && !highlightInk; ++x) {
+                highlightInk = image.pixelColor(x, y) == QColor(128, 160, 128);
+            }
         }
+        EXPECT_TRUE(highlightInk) << "the digit is drawn in the text colour, " << when;
+    };
+    expectColours("in the active window");
+    {
+        // Another window takes the activation, as when the user clicks another program.
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        ASSERT_TRUE(waitUntil([&] { return !edit->isActiveWindow(); }));
+        expectColours("while the window is not the active one");
     }
-    EXPECT_TRUE(highlightInk) << "the digit is drawn in the text colour";
+    QApplication::setActiveWindow(edit->window());
     edit->setFocus();
     QTest::keyClicks(edit, "123");
     EXPECT_EQ(text(ui::cell(5)), "8");
