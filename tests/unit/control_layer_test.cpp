@@ -222,6 +222,39 @@ TEST_F(FormWindowTest, OnlyAClickOnTheTextLineMovesTheCaret) {
     EXPECT_EQ(edit->cursorPosition(), 1) << "a click on the line after the digit";
 }
 
+TEST_F(FormWindowTest, ASelectionShowsOnlyWhileItsBoxHasTheFocus) {
+    ui::writeProperty(ui::cell(5), Property::ReadOnly, 1);
+    ui::writeProperty(ui::cell(5), Property::Text, "8");
+    ui::writeProperty(ui::分组框2, Property::Visible, false);
+    show();
+    QWidget* edit = window().widget(ui::cell(5));
+    const QColor selection = edit->palette().color(QPalette::Active, QPalette::Highlight);
+    const auto selectionShown = [&] {
+        const QImage image = edit->grab().toImage();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixelColor(x, y) == selection) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    QTest::mouseDClick(topLevel(), Qt::LeftButton, {}, inWindow(ui::cell(5), {90, 90}));
+    ASSERT_TRUE(selectionShown()) << "a double-click selects the number";
+    {
+        // Another window takes the activation, and with it the keyboard focus.
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        ASSERT_TRUE(waitUntil([&] { return !edit->isActiveWindow(); }));
+        EXPECT_FALSE(selectionShown()) << "while the window is not the active one";
+    }
+    QApplication::setActiveWindow(edit->window());
+    ASSERT_TRUE(waitUntil([&] { return edit->hasFocus(); }));
+    EXPECT_TRUE(selectionShown()) << "the box has the focus again";
+}
+
 TEST_F(FormWindowTest, CheckedWritesRaiseNoEventButAUserClickDoes) {
     show();
     std::vector<int> seen;

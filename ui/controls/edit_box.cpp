@@ -182,6 +182,10 @@ void EditBoxControl::applyColours() {
         palette.setColor(group, QPalette::Text, toQColor(textColour_));
         palette.setColor(group, QPalette::Base, toQColor(record().background));
     }
+    // The selection shows only while the box has the focus. Qt drops it when the focus moves to
+    // another control, but keeps drawing it while another window is the active one.
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, toQColor(record().background));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, toQColor(textColour_));
     edit_->setPalette(palette);
     edit_->update();
 }
