@@ -192,6 +192,17 @@ TEST_F(GridTest, LayoutsOfTheFourSizes) {
     }
 }
 
+// A size can be picked while a cell has the focus: a turn of the mouse wheel over the size selector
+// picks the next item without taking the focus. Hiding that cell gives no other cell the focus.
+TEST_F(GridTest, ALayoutThatHidesTheFocusedCellShowsNoCaretElsewhere) {
+    chooseSize(3);
+    clickAt(ui::cell(20), {45, 45});
+    ASSERT_EQ(QApplication::focusWidget(), window().widget(ui::cell(20)));
+    chooseSize(1);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr)
+        << "no shown cell has the caret";
+}
+
 TEST_F(GridTest, HiddenCellsKeepWhatTheyHadAndShowEmptyAgain) {
     chooseSize(3);
     pressNewBatch();

@@ -59,6 +59,17 @@ protected:
         }
     }
 
+    // Qt asks a box that is hidden while it has the focus to pass the focus on, and the next
+    // shown cell would show the caret. Hiding gives no other control the focus: the window keeps
+    // it, so typing changes nothing until the user clicks a control.
+    bool focusNextPrevChild(bool next) override {
+        if (!isVisible() && hasFocus()) {
+            window()->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+        return QLineEdit::focusNextPrevChild(next);
+    }
+
     void focusInEvent(QFocusEvent* event) override {
         QLineEdit::focusInEvent(event);
         restartBlinking();
