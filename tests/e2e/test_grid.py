@@ -8,6 +8,12 @@ from harness import (FIRST_3X3, HIGHLIGHT, HIGHLIGHTED, ProgramTestCase, cells_i
 SECOND_3X3 = ["8", "6", "9", "4", "1", "7", "5", "3", "2"]
 FIRST_4X4 = ["10", "4", "15", "5", "2", "13", "7", "3", "1", "12", "8", "14", "9", "16", "11",
              "6"]
+# A change of size neither resets the generator nor draws from it. Worked out apart from the
+# program, from the generator's rule: the 4 x 4 batch after the two 3 x 3 ones, and the 3 x 3
+# batch after a 6 x 6 one.
+THIRD_BATCH_AT_4X4 = ["12", "7", "16", "4", "11", "14", "10", "9", "6", "5", "13", "15", "3", "1",
+                   "8", "2"]
+AFTER_6X6_AT_3X3 = ["1", "9", "2", "4", "3", "7", "8", "6", "5"]
 BLACK = (0, 0, 0)
 
 
@@ -36,8 +42,7 @@ class GridTest(ProgramTestCase):
         self.assertEmptyGrid(program, 4)
         self.assertEqual(read_grid(program, 4), [""] * 16)
         press_batch_button(program, 4)
-        self.assertEqual(sorted(read_grid(program, 4)), sorted(str(n) for n in range(1, 17)),
-                         "each of 1..16 once")
+        self.assertEqual(read_grid(program, 4), THIRD_BATCH_AT_4X4)
         self.assertEqual(text_colours(program, 4), expected_colours(4))
 
         # Picking the size already shown lays the grid out again, empty.
@@ -60,6 +65,7 @@ class GridTest(ProgramTestCase):
         choose_size(program, "3x3")
         self.assertEmptyGrid(program, 3)
         press_batch_button(program, 3)
+        self.assertEqual(read_grid(program, 3), AFTER_6X6_AT_3X3)
         self.assertEqual(text_colours(program, 3), expected_colours(3))
         choose_size(program, "6x6")
         self.assertEmptyGrid(program, 6)

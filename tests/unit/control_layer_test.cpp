@@ -152,18 +152,107 @@ TEST_F(FormWindowTest, ReadOnlyModeKeepsColoursAndBlocksTyping) {
     ui::writeProperty(ui::cell(5), Property::Text, "8");
     auto* edit = static_cast<QLineEdit*>(window().widget(ui::cell(5)));
     EXPECT_TRUE(edit->isReadOnly());
-    const QImage image = edit->grab().toImage();
-    EXPECT_EQ(image.pixelColor(20, 20), QColor(Qt::white)) << "a read-only box is not greyed";
-    bool highlightInk = false;
-    for (int y = 0; y < image.height() && !highlightInk; ++y) {
-        for (int x = 0; x < image.width() && !highlightInk; ++x) {
-            highlightInk = image.pixelColor(x, y) == QColor(128, 160, 128);
+    const auto expectColours = [edit](const char* when) {
+        const QImage image = edit->grab().toImage();
+        EXPECT_EQ(image.pixelColor(20, 20), QColor(Qt::white))
+            << "a read-only box is not greyed, " << when;
+        bool highlightInk = false;
+        for (int y = 0; y < image.height() && !highlightInk; ++y) {
+            for (int x = 0; x < image.width() && !highlightInk; ++x) {
+                highlightInk = image.pixelColor(x, y) == QColor(128, 160, 128);
+            }
         }
+        EXPECT_TRUE(highlightInk) << "the digit is drawn in the text colour, " << when;
+    };
+    expectColours("in the active window");
+    {
+        // Another window takes the activation, as when the user clicks another program.
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        ASSERT_TRUE(waitUntil([&] { return !edit->isActiveWindow(); }));
+        expectColours("while the window is not the active one");
     }
-    EXPECT_TRUE(highlightInk) << "the digit is drawn in the text colour";
+    QApplication::setActiveWindow(edit->window());
     edit->setFocus();
     QTest::keyClicks(edit, "123");
     EXPECT_EQ(text(ui::cell(5)), "8");
+}
+
+TEST_F(FormWindowTest, OnlyAClickOnTheTextLineMovesTheCaret) {
+    // A 6 x 6 cell: 90 high, its 60 px font's line 64 high, centred inside the 2 px edges, which
+    // leaves a strip of 11 px above and below the line. A click or a drag in a strip gives the box
+    // the focus and leaves the caret where it was.
+    const GridSizeCase& six = gridSizes[3];
+    const ui::ControlId id = ui::cell(1);
+    ui::writeProperty(id, Property::Width, six.cellSize);
+    ui::writeProperty(id, Property::Height, six.cellSize);
+    ui::writeProperty(id, Property::FontSize, six.fontPoints);
+    ui::writeProperty(id, Property::ReadOnly, 1);
+    ui::writeProperty(id, Property::Text, "6");
+    for (int k = 10; k <= ui::cellCount; ++k) { // the small cells lie over cell 1
+        ui::writeProperty(ui::cell(k), Property::Visible, false);
+    }
+    ui::writeProperty(ui::分组框2, Property::Visible, false);
+    show();
+    auto* edit = static_cast<QLineEdit*>(window().widget(id));
+    const int middle = six.cellSize / 2;
+    const int left = 10;      // left of the digit
+    const int right = 75;     // right of it
+    const int aboveLine = 6;  // in the strip above the line
+    const int belowLine = 83; // in the strip below it
+
+    clickAt(id, {left, middle});
+    ASSERT_TRUE(edit->hasFocus());
+    ASSERT_EQ(edit->cursorPosition(), 0) << "a click on the line puts the caret before the digit";
+    clickAt(id, {right, aboveLine});
+    clickAt(id, {right, belowLine});
+    QTest::mouseDClick(topLevel(), Qt::LeftButton, {}, inWindow(id, {right, belowLine}));
+    pressAt(id, {right, aboveLine});
+    QTest::mouseMove(topLevel(), inWindow(id, {left, middle}));
+    QTest::mouseRelease(topLevel(), Qt::LeftButton, {}, inWindow(id, {left, middle}));
+    EXPECT_EQ(edit->cursorPosition(), 0) << "clicks and a drag from the strips";
+    EXPECT_EQ(edit->selectedText(), QString());
+
+    window().widget(ui::按钮1)->setFocus();
+    clickAt(id, {right, aboveLine});
+    EXPECT_TRUE(edit->hasFocus()) << "a click in a strip gives the focus";
+    EXPECT_EQ(edit->cursorPosition(), 0);
+    clickAt(id, {right, middle});
+    EXPECT_EQ(edit->cursorPosition(), 1) << "a click on the line after the digit";
+}
+
+TEST_F(FormWindowTest, ASelectionShowsOnlyWhileItsBoxHasTheFocus) {
+    ui::writeProperty(ui::cell(5), Property::ReadOnly, 1);
+    ui::writeProperty(ui::cell(5), Property::Text, "8");
+    ui::writeProperty(ui::分组框2, Property::Visible, false);
+    show();
+    QWidget* edit = window().widget(ui::cell(5));
+    const QColor selection = edit->palette().color(QPalette::Active, QPalette::Highlight);
+    const auto selectionShown = [&] {
+        const QImage image = edit->grab().toImage();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixelColor(x, y) == selection) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    QTest::mouseDClick(topLevel(), Qt::LeftButton, {}, inWindow(ui::cell(5), {90, 90}));
+    ASSERT_TRUE(selectionShown()) << "a double-click selects the number";
+    {
+        // Another window takes the activation, and with it the keyboard focus.
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        ASSERT_TRUE(waitUntil([&] { return !edit->isActiveWindow(); }));
+        EXPECT_FALSE(selectionShown()) << "while the window is not the active one";
+    }
+    QApplication::setActiveWindow(edit->window());
+    ASSERT_TRUE(waitUntil([&] { return edit->hasFocus(); }));
+    EXPECT_TRUE(selectionShown()) << "the box has the focus again";
 }
 
 TEST_F(FormWindowTest, CheckedWritesRaiseNoEventButAUserClickDoes) {

@@ -262,7 +262,7 @@ TEST_F(FormWindowTest, TheCellsAreEmptyWhiteBoxesWithBoldCentredBlackText) {
     EXPECT_EQ(shown.pixelColor(90, 90), QColor(Qt::white));
 }
 
-TEST_F(FormWindowTest, TheKeyboardReachesOnlyTheBoxTheCellsTheListAndTheButton) {
+TEST_F(FormWindowTest, TabReachesOnlyTheBoxTheCellsTheListAndTheButtonInTheFormsOrder) {
     const QList<QWidget*> controls = controlWidgets();
     ASSERT_EQ(controls.size(), 48);
     for (const QWidget* widget : controls) {
@@ -271,6 +271,24 @@ TEST_F(FormWindowTest, TheKeyboardReachesOnlyTheBoxTheCellsTheListAndTheButton) 
             name == "选择框1" || name == "组合框1" || name == "按钮1" || name.startsWith("编辑框");
         EXPECT_EQ(bool(widget->focusPolicy() & Qt::TabFocus), tabStop) << name;
     }
+
+    // With every control shown, Tab goes from each control with a tab stop to the next one in the
+    // form's list, and from the last one back to the first.
+    QStringList expected{"选择框1"};
+    for (int k = 36; k >= 13; --k) {
+        expected << QString("编辑框%1").arg(k);
+    }
+    expected += QStringList{"组合框1", "按钮1",   "编辑框10", "编辑框11", "编辑框12",
+                            "编辑框9", "编辑框8", "编辑框7",  "编辑框4",  "编辑框5",
+                            "编辑框6", "编辑框3", "编辑框2",  "编辑框1",  "选择框1"};
+    show();
+    named("选择框1")->setFocus();
+    QStringList visited{QApplication::focusWidget()->objectName()};
+    while (visited.size() < expected.size()) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(visited, expected);
 }
 
 TEST_F(FormWindowTest, OnlyTheEnterPictureHasAPointerOfItsOwn) {

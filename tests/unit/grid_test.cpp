@@ -19,10 +19,15 @@ void pressNewBatch() {
     ui::FormWindow::current()->raise(ui::按钮1, ui::Event::Clicked);
 }
 
+// The numbers cells 1..count show; each text must be plain decimal, as a person reads it: no
+// sign, no leading zero, no space.
 std::vector<int> numbers(int count) {
     std::vector<int> result;
     for (int k = 1; k <= count; ++k) {
-        result.push_back(std::stoi("0" + text(ui::cell(k))));
+        const ui::Text shown = text(ui::cell(k));
+        const int value = std::stoi("0" + shown);
+        EXPECT_EQ(shown, value == 0 ? "" : std::to_string(value)) << "cell " << k;
+        result.push_back(value);
     }
     return result;
 }
@@ -79,10 +84,43 @@ TEST(NumberGenerator, FirstValuesFromTheStartState) {
     }
 }
 
-TEST_F(GridTest, FirstTwoBatchesAtThreeByThree) {
+TEST_F(GridTest, FirstTwoBatchesAtThreeByThreeAndTheSequenceGoesOnAcrossSizes) {
     pressNewBatch();
     EXPECT_EQ(numbers(9), (std::vector<int>{6, 9, 8, 5, 2, 4, 1, 3, 7}));
     pressNewBatch();
+    EXPECT_EQ(numbers(9), (std::vector<int>{8, 6, 9, 4, 1, 7, 5, 3, 2}));
+    // A change of size neither resets the generator nor draws from it: each press goes on where
+    // the one before stopped. Worked out apart from the program, from the generator's rule; the
+    // same working gives the two batches above and the first 4 x 4 batch of a run.
+    const std::pair<int, std::vector<int>> pressesAfterThose[] = {
+        {1, {12, 7, 16, 4, 11, 14, 10, 9, 6, 5, 13, 15, 3, 1, 8, 2}},
+        {3, {11, 27, 31, 34, 18, 10, 12, 32, 25, 3,  30, 33, 29, 7,  22, 36, 4,  23,
+             35, 17, 24, 8,  14, 16, 6,  26, 13, 15, 9,  1,  21, 20, 5,  2,  19, 28}},
+        {0, {9, 3, 5, 2, 1, 6, 4, 7, 8}},
+        {2, {18, 14, 5,  16, 8,  9,  17, 7,  12, 3,  10, 23, 6,
+             4,  22, 13, 1,  20, 24, 2,  25, 15, 11, 19, 21}},
+    };
+    for (const auto& [item, expected] : pressesAfterThose) {
+        chooseSize(item);
+        pressNewBatch();
+        const int n = item + 3;
+        EXPECT_EQ(numbers(n * n), expected) << n << " x " << n;
+    }
+}
+
+// "换一批" through real input: a press that the user drags off the button before letting go is no
+// click and fills nothing; a click fills, and so does the space bar on the button it focused.
+TEST_F(GridTest, TheButtonFillsOnAClickAndFromTheKeyboard) {
+    const QPoint onButton = inWindow(ui::按钮1, {20, 10});
+    const QPoint offButton = inWindow(ui::按钮1, {20, -60});
+    QTest::mousePress(topLevel(), Qt::LeftButton, {}, onButton);
+    QTest::mouseMove(topLevel(), offButton);
+    QTest::mouseRelease(topLevel(), Qt::LeftButton, {}, offButton);
+    EXPECT_EQ(numbers(9), std::vector<int>(9, 0)) << "released off the button";
+    clickAt(ui::按钮1, {20, 10});
+    EXPECT_EQ(numbers(9), (std::vector<int>{6, 9, 8, 5, 2, 4, 1, 3, 7}));
+    ASSERT_EQ(QApplication::focusWidget(), window().widget(ui::按钮1));
+    QTest::keyClick(topLevel(), Qt::Key_Space);
     EXPECT_EQ(numbers(9), (std::vector<int>{8, 6, 9, 4, 1, 7, 5, 3, 2}));
 }
 
@@ -152,6 +190,17 @@ TEST_F(GridTest, LayoutsOfTheFourSizes) {
             }
         }
     }
+}
+
+// A size can be picked while a cell has the focus: a turn of the mouse wheel over the size selector
+// picks the next item without taking the focus. Hiding that cell gives no other cell the focus.
+TEST_F(GridTest, ALayoutThatHidesTheFocusedCellShowsNoCaretElsewhere) {
+    chooseSize(3);
+    clickAt(ui::cell(20), {45, 45});
+    ASSERT_EQ(QApplication::focusWidget(), window().widget(ui::cell(20)));
+    chooseSize(1);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr)
+        << "no shown cell has the caret";
 }
 
 TEST_F(GridTest, HiddenCellsKeepWhatTheyHadAndShowEmptyAgain) {

@@ -6,10 +6,12 @@
 
 #include <QApplication>
 #include <QBasicTimer>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QTimerEvent>
 #include <algorithm>
+#include <utility>
 
 namespace ui {
 namespace {
@@ -20,6 +22,10 @@ constexpr int maskedMode = 2;
 
 // Qt's read-only line edit draws no caret. A read-only box here still shows a blinking caret where
 // the user put it, at the cursor flash rate of the platform, while it has the focus.
+// The text line lies in the middle of the box's height. Qt places the caret by the pointer's x
+// wherever the button goes down; here a press above or below the line only gives the box the
+// focus (Qt has done that before the press arrives), and the moves and the release of that press
+// leave the caret and the selection alone.
 class CellLineEdit : public QLineEdit {
 public:
     explicit CellLineEdit(QWidget* parent) : QLineEdit(parent) {
@@ -27,6 +33,43 @@ public:
     }
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        offTheLine_ = event->button() == Qt::LeftButton && !onTheLine(event->position());
+        if (!offTheLine_) {
+            QLineEdit::mousePressEvent(event);
+        }
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        offTheLine_ = event->button() == Qt::LeftButton && !onTheLine(event->position());
+        if (!offTheLine_) {
+            QLineEdit::mouseDoubleClickEvent(event);
+        }
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (!offTheLine_) {
+            QLineEdit::mouseMoveEvent(event);
+        }
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (!std::exchange(offTheLine_, false)) {
+            QLineEdit::mouseReleaseEvent(event);
+        }
+    }
+
+    // Qt asks a box that is hidden while it has the focus to pass the focus on, and the next
+    // shown cell would show the caret. Hiding gives no other control the focus: the window keeps
+    // it, so typing changes nothing until the user clicks a control.
+    bool focusNextPrevChild(bool next) override {
+        if (!isVisible() && hasFocus()) {
+            window()->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+        return QLineEdit::focusNextPrevChild(next);
+    }
+
     void focusInEvent(QFocusEvent* event) override {
         QLineEdit::focusInEvent(event);
         restartBlinking();
@@ -57,6 +100,12 @@ protected:
     }
 
 private:
+    // Whether a point lies within the height of the text line, which Qt's cursor rectangle spans.
+    bool onTheLine(const QPointF& at) const {
+        const QRect line = cursorRect();
+        return at.y() >= line.top() && at.y() < line.top() + line.height();
+    }
+
     // Where Qt draws the caret of an editable box: cursorRect() spans 5 px either side of it.
     QRect caretArea() const {
         const QRect around = cursorRect();
@@ -77,6 +126,7 @@ private:
 
     QBasicTimer blinking_;
     bool caretOn_ = false;
+    bool offTheLine_ = false; // the left button went down above or below the text line
 };
 
 QLineEdit* makeLineEdit(QWidget* parent) {
@@ -143,6 +193,10 @@ void EditBoxControl::applyColours() {
         palette.setColor(group, QPalette::Text, toQColor(textColour_));
         palette.setColor(group, QPalette::Base, toQColor(record().background));
     }
+    // The selection shows only while the box has the focus. Qt drops it when the focus moves to
+    // another control, but keeps drawing it while another window is the active one.
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, toQColor(record().background));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, toQColor(textColour_));
     edit_->setPalette(palette);
     edit_->update();
 }
