@@ -193,14 +193,20 @@ TEST_F(GridTest, LayoutsOfTheFourSizes) {
 }
 
 // A size can be picked while a cell has the focus: a turn of the mouse wheel over the size selector
-// picks the next item without taking the focus. Hiding that cell gives no other cell the focus.
+// picks the next item without taking the focus. Hiding that cell gives no other cell the focus:
+// the hidden cell keeps it, and has it still when a larger size shows it again.
 TEST_F(GridTest, ALayoutThatHidesTheFocusedCellShowsNoCaretElsewhere) {
     chooseSize(3);
     clickAt(ui::cell(20), {45, 45});
-    ASSERT_EQ(QApplication::focusWidget(), window().widget(ui::cell(20)));
+    QWidget* const cell20 = window().widget(ui::cell(20));
+    ASSERT_EQ(QApplication::focusWidget(), cell20);
     chooseSize(1);
-    EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr)
-        << "no shown cell has the caret";
+    for (int k = 1; k <= 16; ++k) {
+        EXPECT_FALSE(window().widget(ui::cell(k))->hasFocus()) << "cell " << k << " has the caret";
+    }
+    EXPECT_EQ(QApplication::focusWidget(), cell20) << "the hidden cell keeps the focus";
+    chooseSize(3);
+    EXPECT_EQ(QApplication::focusWidget(), cell20) << "and has it when it shows again";
 }
 
 TEST_F(GridTest, HiddenCellsKeepWhatTheyHadAndShowEmptyAgain) {

@@ -60,11 +60,11 @@ protected:
     }
 
     // Qt asks a box that is hidden while it has the focus to pass the focus on, and the next
-    // shown cell would show the caret. Hiding gives no other control the focus: the window keeps
-    // it, so typing changes nothing until the user clicks a control.
+    // shown cell would show the caret. Hiding gives no other control the focus: the hidden box
+    // keeps it, as a box given the focus while hidden does, so keys reach no shown control and
+    // the caret is back when the box shows again.
     bool focusNextPrevChild(bool next) override {
         if (!isVisible() && hasFocus()) {
-            window()->setFocus(Qt::OtherFocusReason);
             return true;
         }
         return QLineEdit::focusNextPrevChild(next);
