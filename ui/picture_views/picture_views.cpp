@@ -10,10 +10,12 @@
 
 #include <QPainter>
 #include <QPixmap>
+#include <QThreadPool>
 #include <QWidget>
 #include <cmath>
 #include <cstring>
 #include <future>
+#include <memory>
 
 namespace ui {
 namespace {
@@ -66,7 +68,10 @@ QImage decodeLogo(std::span<const std::uint8_t> png, QSize size, Qt::Transformat
 
 // The logo: flattened onto the box's white, centred and shrunk to fit with its proportions kept.
 // It appears only when the mouse comes over the enter picture, so it is decoded once the window
-// is on screen, on a thread of its own, and is ready long before anyone can point at it.
+// is on screen, on a thread of Qt's pool, and is ready long before anyone can point at it. Qt
+// spreads the scaling and converting of a large picture over its pool's threads, except when the
+// work already runs on one of them: so the decoding takes one thread, not three (each costs
+// nearly a megabyte under Wine).
 class LogoView : public PictureView {
 public:
     LogoView(std::span<const std::uint8_t> png, pictures::PictureSize size)
@@ -76,9 +81,12 @@ public:
         if (pending_.valid() || !drawn_.isNull()) {
             return;
         }
-        pending_ = std::async(std::launch::async,
-                              [png = png_, size = deviceSize(placement(box.rect()), box),
-                               mode = scalingFor(box)] { return decodeLogo(png, size, mode); });
+        auto task = std::make_shared<std::packaged_task<QImage()>>(
+            [png = png_, size = deviceSize(placement(box.rect()), box), mode = scalingFor(box)] {
+                return decodeLogo(png, size, mode);
+            });
+        pending_ = task->get_future();
+        QThreadPool::globalInstance()->start([task] { (*task)(); });
     }
 
     void paint(QPainter& painter, const QRect& area, const QWidget& box) override {
