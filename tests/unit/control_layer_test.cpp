@@ -156,13 +156,8 @@ TEST_F(FormWindowTest, ReadOnlyModeKeepsColoursAndBlocksTyping) {
         const QImage image = edit->grab().toImage();
         EXPECT_EQ(image.pixelColor(20, 20), QColor(Qt::white))
             << "a read-only box is not greyed, " << when;
-        bool highlightInk = false;
-        for (int y = 0; y < image.height() && !highlightInk; ++y) {
-            for (int x = 0; x < image.width() && !highlightInk; ++x) {
-                highlightInk = image.pixelColor(x, y) == QColor(128, 160, 128);
-            }
-        }
-        EXPECT_TRUE(highlightInk) << "the digit is drawn in the text colour, " << when;
+        EXPECT_GT(pixelsOf(image, QColor(128, 160, 128)), 0)
+            << "the digit is drawn in the text colour, " << when;
     };
     expectColours("in the active window");
     {
@@ -229,17 +224,7 @@ TEST_F(FormWindowTest, ASelectionShowsOnlyWhileItsBoxHasTheFocus) {
     show();
     QWidget* edit = window().widget(ui::cell(5));
     const QColor selection = edit->palette().color(QPalette::Active, QPalette::Highlight);
-    const auto selectionShown = [&] {
-        const QImage image = edit->grab().toImage();
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                if (image.pixelColor(x, y) == selection) {
-                    return true;
-                }
-            }
-        }
-        return false;
-    };
+    const auto selectionShown = [&] { return pixelsOf(edit->grab().toImage(), selection) > 0; };
     QTest::mouseDClick(topLevel(), Qt::LeftButton, {}, inWindow(ui::cell(5), {90, 90}));
     ASSERT_TRUE(selectionShown()) << "a double-click selects the number";
     {

@@ -52,16 +52,6 @@ QImage paintedAlone(QWidget& widget) {
     return image;
 }
 
-int pixelsOf(const QImage& image, const QColor& colour) {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            count += image.pixelColor(x, y) == colour ? 1 : 0;
-        }
-    }
-    return count;
-}
-
 // The columns from the left and from the right edge to the first column that is not `blank`.
 std::pair<int, int> inkMargins(const QImage& image, const QColor& blank) {
     int left = image.width();

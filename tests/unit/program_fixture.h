@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -20,6 +21,17 @@
 #include <memory>
 
 namespace testing_support {
+
+// How many pixels of the image have exactly this colour.
+inline int pixelsOf(const QImage& image, const QColor& colour) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            count += image.pixelColor(x, y) == colour ? 1 : 0;
+        }
+    }
+    return count;
+}
 
 // Processes events until the condition holds or the (generous) time runs out.
 inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000) {
