@@ -1,5 +1,5 @@
 // The enter picture (enter.gif): a grey fingerprint recoloured from the top down, looping.
-#include "asset_readers.hpp"
+#include "tests/assets/asset_readers.h"
 
 #include <gtest/gtest.h>
 

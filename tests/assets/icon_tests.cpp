@@ -1,5 +1,5 @@
 // The window icon (icon.ico) and the desktop menu icons (hicolor/NxN.png): one 3 x 3 number grid.
-#include "asset_readers.hpp"
+#include "tests/assets/asset_readers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The pointer (pointer.cur): a yellow hand pointing up, its fingertip the hot spot.
-#include "asset_readers.hpp"
+#include "tests/assets/asset_readers.h"
 
 #include <gtest/gtest.h>
 

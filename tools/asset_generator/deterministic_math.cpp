@@ -1,4 +1,4 @@
-#include "deterministic_math.hpp"
+#include "tools/asset_generator/deterministic_math.h"
 
 #include <cmath>
 

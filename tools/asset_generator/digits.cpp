@@ -1,4 +1,4 @@
-#include "digits.hpp"
+#include "tools/asset_generator/digits.h"
 
 #include <stdexcept>
 

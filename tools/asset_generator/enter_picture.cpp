@@ -1,6 +1,6 @@
-#include "enter_picture.hpp"
+#include "tools/asset_generator/enter_picture.h"
 
-#include "fingerprint.hpp"
+#include "tools/asset_generator/fingerprint.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
-#include "fingerprint.hpp"
+#include "tools/asset_generator/fingerprint.h"
 
-#include "deterministic_math.hpp"
-#include "geometry.hpp"
-#include "random.hpp"
+#include "tools/asset_generator/deterministic_math.h"
+#include "tools/asset_generator/geometry.h"
+#include "tools/asset_generator/random.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "geometry.hpp"
+#include "tools/asset_generator/geometry.h"
 
-#include "deterministic_math.hpp"
+#include "tools/asset_generator/deterministic_math.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "icon_file_writer.hpp"
+#include "tools/asset_generator/icon_file_writer.h"
 
 #include <cstdint>
 #include <fstream>

@@ -1,7 +1,7 @@
-#include "icon_picture.hpp"
+#include "tools/asset_generator/icon_picture.h"
 
-#include "digits.hpp"
-#include "rasterizer.hpp"
+#include "tools/asset_generator/digits.h"
+#include "tools/asset_generator/rasterizer.h"
 
 #include <algorithm>
 #include <array>

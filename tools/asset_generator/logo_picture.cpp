@@ -1,8 +1,8 @@
-#include "logo_picture.hpp"
+#include "tools/asset_generator/logo_picture.h"
 
-#include "geometry.hpp"
-#include "random.hpp"
-#include "rasterizer.hpp"
+#include "tools/asset_generator/geometry.h"
+#include "tools/asset_generator/random.h"
+#include "tools/asset_generator/rasterizer.h"
 
 namespace assetgen {
 

@@ -1,6 +1,6 @@
-#include "pointer_picture.hpp"
+#include "tools/asset_generator/pointer_picture.h"
 
-#include "rasterizer.hpp"
+#include "tools/asset_generator/rasterizer.h"
 
 namespace assetgen {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "geometry.hpp"
+#include "tools/asset_generator/geometry.h"
 
 #include <vector>
 

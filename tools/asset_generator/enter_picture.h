@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gif_writer.hpp"
+#include "tools/asset_generator/gif_writer.h"
 
 namespace assetgen {
 
