@@ -33,7 +33,7 @@ void generate(const std::filesystem::path& folder) {
 
     writePng(folder / "logo.png", drawLogo());
     writeGif(folder / "enter.gif", drawEnterAnimation());
-    writeCursorFile(folder / "pointer.cur", {{drawPointer(), kPointerHotSpotX, kPointerHotSpotY}});
+    writeCursorFile(folder / "pointer.cur", {{drawPointer(), pointerHotSpotX, pointerHotSpotY}});
 }
 
 } // namespace
