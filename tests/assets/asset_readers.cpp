@@ -1,4 +1,4 @@
-#include "asset_readers.hpp"
+#include "tests/assets/asset_readers.h"
 
 #include <png.h>
 

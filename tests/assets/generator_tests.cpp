@@ -1,5 +1,5 @@
 // The committed pictures are exactly what fokarium-assetgen draws, so they cannot drift apart.
-#include "asset_readers.hpp"
+#include "tests/assets/asset_readers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The window icon (icon.ico) and the desktop menu icons (hicolor/NxN.png): one 3 x 3 number grid.
-#include "asset_readers.hpp"
+#include "tests/assets/asset_readers.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@ namespace {
 using assettest::Picture;
 using assettest::Pixel;
 
-constexpr std::array<int, 5> kIconSizes{128, 96, 64, 48, 32};
-constexpr std::array<int, 7> kMenuIconSizes{16, 22, 24, 32, 48, 64, 128};
+constexpr std::array<int, 5> iconSizes{128, 96, 64, 48, 32};
+constexpr std::array<int, 7> menuIconSizes{16, 22, 24, 32, 48, 64, 128};
 
 bool isRed(const Pixel& p) {
     return p.r > 180 && p.g < 80 && p.b < 80;
@@ -104,21 +104,21 @@ void expectNumberGrid(const Picture& picture) {
 TEST(Assets, IconDirectoryListsFiveTrueColourImagesLargestFirst) {
     const auto file = assettest::readIconFile(assettest::assetPath("icon.ico"));
     EXPECT_EQ(file.type, 1);
-    ASSERT_EQ(file.images.size(), kIconSizes.size());
-    std::uint32_t expectedOffset = 6 + 16 * static_cast<std::uint32_t>(kIconSizes.size());
-    for (std::size_t i = 0; i < kIconSizes.size(); ++i) {
+    ASSERT_EQ(file.images.size(), iconSizes.size());
+    std::uint32_t expectedOffset = 6 + 16 * static_cast<std::uint32_t>(iconSizes.size());
+    for (std::size_t i = 0; i < iconSizes.size(); ++i) {
         SCOPED_TRACE("image " + std::to_string(i));
         const auto& image = file.images[i];
-        EXPECT_EQ(image.entryWidth, kIconSizes[i]);
-        EXPECT_EQ(image.entryHeight, kIconSizes[i]);
+        EXPECT_EQ(image.entryWidth, iconSizes[i]);
+        EXPECT_EQ(image.entryHeight, iconSizes[i]);
         EXPECT_EQ(image.paletteColours, 0);
         EXPECT_EQ(image.planesOrHotSpotX, 1);
         EXPECT_EQ(image.bitsOrHotSpotY, 32);
-        EXPECT_EQ(image.bitmapWidth, kIconSizes[i]);
-        EXPECT_EQ(image.bitmapHeight, 2 * kIconSizes[i]) << "colour rows plus mask rows";
+        EXPECT_EQ(image.bitmapWidth, iconSizes[i]);
+        EXPECT_EQ(image.bitmapHeight, 2 * iconSizes[i]) << "colour rows plus mask rows";
         EXPECT_EQ(image.bitmapCompression, 0);
-        const auto maskBytes = static_cast<std::uint32_t>((kIconSizes[i] + 31) / 32 * 4);
-        const auto side = static_cast<std::uint32_t>(kIconSizes[i]);
+        const auto maskBytes = static_cast<std::uint32_t>((iconSizes[i] + 31) / 32 * 4);
+        const auto side = static_cast<std::uint32_t>(iconSizes[i]);
         EXPECT_EQ(image.byteCount, 40 + side * side * 4 + maskBytes * side);
         EXPECT_EQ(image.offset, expectedOffset) << "images follow each other without gaps";
         expectedOffset += image.byteCount;
@@ -145,7 +145,7 @@ TEST(Assets, IconImagesShowTheNumberGrid) {
 }
 
 TEST(Assets, MenuIconsAreOpaqueNumberGridsOfTheirSize) {
-    for (const int size : kMenuIconSizes) {
+    for (const int size : menuIconSizes) {
         const std::string name = std::to_string(size) + "x" + std::to_string(size) + ".png";
         SCOPED_TRACE(name);
         const Picture picture = assettest::readPng(assettest::assetPath("hicolor/" + name));

@@ -1,5 +1,5 @@
 // The logo (logo.png): a brush-stroke emblem on transparency.
-#include "asset_readers.hpp"
+#include "tests/assets/asset_readers.h"
 
 #include <gtest/gtest.h>
 

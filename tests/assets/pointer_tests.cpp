@@ -1,5 +1,5 @@
 // The pointer (pointer.cur): a yellow hand pointing up, its fingertip the hot spot.
-#include "asset_readers.hpp"
+#include "tests/assets/asset_readers.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@ namespace {
 
 using assettest::Pixel;
 
-constexpr int kHotSpotX = 6;
-constexpr int kHotSpotY = 0;
+constexpr int hotSpotX = 6;
+constexpr int hotSpotY = 0;
 
 TEST(Assets, CursorHasOne32x32ImageWithTheHotSpotAtTheFingertip) {
     const auto file = assettest::readIconFile(assettest::assetPath("pointer.cur"));
@@ -21,8 +21,8 @@ TEST(Assets, CursorHasOne32x32ImageWithTheHotSpotAtTheFingertip) {
     EXPECT_EQ(image.entryWidth, 32);
     EXPECT_EQ(image.entryHeight, 32);
     EXPECT_EQ(image.paletteColours, 0);
-    EXPECT_EQ(image.planesOrHotSpotX, kHotSpotX);
-    EXPECT_EQ(image.bitsOrHotSpotY, kHotSpotY);
+    EXPECT_EQ(image.planesOrHotSpotX, hotSpotX);
+    EXPECT_EQ(image.bitsOrHotSpotY, hotSpotY);
     EXPECT_EQ(image.bitmapWidth, 32);
     EXPECT_EQ(image.bitmapHeight, 64) << "colour rows plus mask rows";
     EXPECT_EQ(image.byteCount, 40u + 32 * 32 * 4 + 32 * 4);
@@ -38,11 +38,11 @@ TEST(Assets, CursorShowsAYellowHandOutlinedInBlackOnTransparency) {
     for (std::size_t i = 0; i < hand.pixels.size(); ++i) {
         ASSERT_EQ(image.maskedOut[i], hand.pixels[i].a == 0) << "mask bit set where transparent";
     }
-    const Pixel tip = hand.at(kHotSpotX, kHotSpotY);
+    const Pixel tip = hand.at(hotSpotX, hotSpotY);
     EXPECT_GE(tip.a, 200) << "the fingertip is on the hot spot";
     EXPECT_LT(std::max({tip.r, tip.g, tip.b}), 60) << "drawn by the black outline";
     for (int x = 0; x < hand.width; ++x) {
-        if (std::abs(x - kHotSpotX) > 2) {
+        if (std::abs(x - hotSpotX) > 2) {
             EXPECT_LT(hand.at(x, 0).a, 64)
                 << "only the raised finger reaches the top, column " << x;
         }

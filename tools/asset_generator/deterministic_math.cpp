@@ -1,4 +1,4 @@
-#include "deterministic_math.hpp"
+#include "tools/asset_generator/deterministic_math.h"
 
 #include <cmath>
 
@@ -38,24 +38,24 @@ double arcTangentUnit(double x) {
     }
     // atan(x) = pi/6 + atan((x*sqrt3 - 1) / (x + sqrt3))
     const double sqrt3 = std::sqrt(3.0);
-    return kPi / 6.0 + arcTangentNearZero((x * sqrt3 - 1.0) / (x + sqrt3));
+    return pi / 6.0 + arcTangentNearZero((x * sqrt3 - 1.0) / (x + sqrt3));
 }
 
 } // namespace
 
 double sine(double radians) {
-    const double turn = 2.0 * kPi;
+    const double turn = 2.0 * pi;
     double x = radians - turn * std::floor(radians / turn + 0.5); // now in [-pi, pi]
-    if (x > kPi / 2.0) {
-        x = kPi - x;
-    } else if (x < -kPi / 2.0) {
-        x = -kPi - x;
+    if (x > pi / 2.0) {
+        x = pi - x;
+    } else if (x < -pi / 2.0) {
+        x = -pi - x;
     }
     return sineNearZero(x);
 }
 
 double cosine(double radians) {
-    return sine(radians + kPi / 2.0);
+    return sine(radians + pi / 2.0);
 }
 
 double arcTangent2(double y, double x) {
@@ -64,9 +64,9 @@ double arcTangent2(double y, double x) {
     if (ax == 0.0 && ay == 0.0) {
         return 0.0;
     }
-    double angle = ay <= ax ? arcTangentUnit(ay / ax) : kPi / 2.0 - arcTangentUnit(ax / ay);
+    double angle = ay <= ax ? arcTangentUnit(ay / ax) : pi / 2.0 - arcTangentUnit(ax / ay);
     if (x < 0.0) {
-        angle = kPi - angle;
+        angle = pi - angle;
     }
     return y < 0.0 ? -angle : angle;
 }

@@ -1,4 +1,4 @@
-#include "digits.hpp"
+#include "tools/asset_generator/digits.h"
 
 #include <stdexcept>
 
@@ -8,12 +8,12 @@ namespace {
 
 using Strokes = std::vector<std::vector<Point>>;
 
-constexpr double kRight = kDigitWidth;
-constexpr double kMiddle = kDigitWidth / 2.0;
-constexpr double kSpacing = 0.02;
+constexpr double glyphRight = digitWidth;
+constexpr double glyphMiddle = digitWidth / 2.0;
+constexpr double arcSpacing = 0.02;
 
 std::vector<Point> arc(Point centre, double rx, double ry, double from, double to) {
-    return ellipseArc(centre, rx, ry, from, to, kSpacing);
+    return ellipseArc(centre, rx, ry, from, to, arcSpacing);
 }
 
 // Joins the pieces into one continuous stroke.
@@ -30,39 +30,41 @@ Strokes one() {
 }
 
 Strokes two() {
-    return {chain({arc({kMiddle, 0.28}, 0.27, 0.27, 195, 380), {{0.0, 1.0}, {kRight, 1.0}}})};
+    return {
+        chain({arc({glyphMiddle, 0.28}, 0.27, 0.27, 195, 380), {{0.0, 1.0}, {glyphRight, 1.0}}})};
 }
 
 Strokes three() {
-    return {chain(
-        {arc({kMiddle, 0.25}, 0.26, 0.24, 200, 450), arc({kMiddle, 0.72}, 0.30, 0.27, -90, 160)})};
+    return {chain({arc({glyphMiddle, 0.25}, 0.26, 0.24, 200, 450),
+                   arc({glyphMiddle, 0.72}, 0.30, 0.27, -90, 160)})};
 }
 
 Strokes four() {
-    return {{{0.45, 1.0}, {0.45, 0.0}, {0.0, 0.68}, {kRight, 0.68}}};
+    return {{{0.45, 1.0}, {0.45, 0.0}, {0.0, 0.68}, {glyphRight, 0.68}}};
 }
 
 Strokes five() {
     return {chain({{{0.56, 0.0}, {0.10, 0.0}, {0.06, 0.46}},
-                   arc({kMiddle - 0.01, 0.68}, 0.29, 0.31, -125, 150)})};
+                   arc({glyphMiddle - 0.01, 0.68}, 0.29, 0.31, -125, 150)})};
 }
 
 Strokes six() {
-    return {chain(
-        {arc({0.66, 0.62}, 0.63, 0.62, -100, -175), arc({kMiddle, 0.69}, 0.29, 0.31, 180, 540)})};
+    return {chain({arc({0.66, 0.62}, 0.63, 0.62, -100, -175),
+                   arc({glyphMiddle, 0.69}, 0.29, 0.31, 180, 540)})};
 }
 
 Strokes seven() {
-    return {{{0.0, 0.0}, {kRight, 0.0}, {0.20, 1.0}}};
+    return {{{0.0, 0.0}, {glyphRight, 0.0}, {0.20, 1.0}}};
 }
 
 Strokes eight() {
-    return {arc({kMiddle, 0.25}, 0.24, 0.24, 0, 360), arc({kMiddle, 0.72}, 0.29, 0.28, 0, 360)};
+    return {arc({glyphMiddle, 0.25}, 0.24, 0.24, 0, 360),
+            arc({glyphMiddle, 0.72}, 0.29, 0.28, 0, 360)};
 }
 
 Strokes nine() {
-    return {
-        chain({arc({kMiddle, 0.31}, 0.29, 0.31, 0, 360), arc({-0.04, 0.38}, 0.63, 0.62, 0, 80)})};
+    return {chain(
+        {arc({glyphMiddle, 0.31}, 0.29, 0.31, 0, 360), arc({-0.04, 0.38}, 0.63, 0.62, 0, 80)})};
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-#include "enter_picture.hpp"
+#include "tools/asset_generator/enter_picture.h"
 
-#include "fingerprint.hpp"
+#include "tools/asset_generator/fingerprint.h"
 
 #include <algorithm>
 #include <array>
@@ -9,11 +9,11 @@ namespace assetgen {
 
 namespace {
 
-constexpr int kPaperIndex = 0;
-constexpr int kGradientSteps = 62;
-constexpr int kTransparentIndex = 255;
-constexpr Rgb kPaper{255, 255, 255};
-constexpr Rgb kGreyRidge{229, 229, 229};
+constexpr int paperIndex = 0;
+constexpr int gradientSteps = 62;
+constexpr int transparentIndex = 255;
+constexpr Rgb paperRgb{255, 255, 255};
+constexpr Rgb greyRidgeRgb{229, 229, 229};
 
 // Palette layout: paper, the grey ink levels, then each gradient step's ink levels; the last
 // entry stays free as the transparent index.
@@ -22,10 +22,10 @@ std::uint8_t greyIndex(int level) {
 }
 
 std::uint8_t colourIndex(int gradientStep, int level) {
-    return static_cast<std::uint8_t>(1 + Fingerprint::kInkLevels * (1 + gradientStep) + level - 1);
+    return static_cast<std::uint8_t>(1 + Fingerprint::inkLevels * (1 + gradientStep) + level - 1);
 }
 
-static_assert(1 + Fingerprint::kInkLevels * (1 + kGradientSteps) <= kTransparentIndex);
+static_assert(1 + Fingerprint::inkLevels * (1 + gradientSteps) <= transparentIndex);
 
 // Yellow-orange at the top, orange in the middle, red at the bottom; t in 0..1.
 Rgb gradient(double t) {
@@ -41,20 +41,20 @@ Rgb gradient(double t) {
 // The ink colour at a partial level, as laid over the white paper.
 Rgb onPaper(Rgb ink, int level) {
     auto mix = [level](int paper, int colour) {
-        return static_cast<std::uint8_t>((paper * (Fingerprint::kInkLevels - level) +
-                                          colour * level + Fingerprint::kInkLevels / 2) /
-                                         Fingerprint::kInkLevels);
+        return static_cast<std::uint8_t>((paper * (Fingerprint::inkLevels - level) +
+                                          colour * level + Fingerprint::inkLevels / 2) /
+                                         Fingerprint::inkLevels);
     };
-    return {mix(kPaper.r, ink.r), mix(kPaper.g, ink.g), mix(kPaper.b, ink.b)};
+    return {mix(paperRgb.r, ink.r), mix(paperRgb.g, ink.g), mix(paperRgb.b, ink.b)};
 }
 
 std::array<Rgb, 256> makePalette() {
     std::array<Rgb, 256> palette;
-    palette.fill(kPaper);
-    for (int level = 1; level <= Fingerprint::kInkLevels; ++level) {
-        palette[greyIndex(level)] = onPaper(kGreyRidge, level);
-        for (int step = 0; step < kGradientSteps; ++step) {
-            const Rgb ink = gradient(static_cast<double>(step) / (kGradientSteps - 1));
+    palette.fill(paperRgb);
+    for (int level = 1; level <= Fingerprint::inkLevels; ++level) {
+        palette[greyIndex(level)] = onPaper(greyRidgeRgb, level);
+        for (int step = 0; step < gradientSteps; ++step) {
+            const Rgb ink = gradient(static_cast<double>(step) / (gradientSteps - 1));
             palette[colourIndex(step, level)] = onPaper(ink, level);
         }
     }
@@ -62,13 +62,13 @@ std::array<Rgb, 256> makePalette() {
 }
 
 GifFrame holdFrame() {
-    return {0, 0, 1, 1, {static_cast<std::uint8_t>(kTransparentIndex)}};
+    return {0, 0, 1, 1, {static_cast<std::uint8_t>(transparentIndex)}};
 }
 
 GifFrame greyFrame(const Fingerprint& print) {
     GifFrame frame{0, 0, print.width, print.height, {}};
     for (const std::uint8_t level : print.ink) {
-        frame.indices.push_back(level == 0 ? static_cast<std::uint8_t>(kPaperIndex)
+        frame.indices.push_back(level == 0 ? static_cast<std::uint8_t>(paperIndex)
                                            : greyIndex(level));
     }
     return frame;
@@ -97,7 +97,7 @@ GifFrame colouringFrame(const Fingerprint& print, const std::vector<int>& stepOf
         for (int x = left; x <= right; ++x) {
             const std::size_t at = static_cast<std::size_t>(y) * print.width + x;
             if (!inStep(at)) {
-                frame.indices.push_back(kTransparentIndex);
+                frame.indices.push_back(transparentIndex);
                 continue;
             }
             frame.indices.push_back(colourIndex(
@@ -110,7 +110,7 @@ GifFrame colouringFrame(const Fingerprint& print, const std::vector<int>& stepOf
 } // namespace
 
 GifAnimation drawEnterAnimation() {
-    const Fingerprint print = drawFingerprint(kEnterSize, kEnterSize);
+    const Fingerprint print = drawFingerprint(enterSize, enterSize);
 
     // Pieces from the top down; each colouring step takes the next equal share of them, so no
     // step is empty.
@@ -130,26 +130,26 @@ GifAnimation drawEnterAnimation() {
     std::vector<int> gradientStepOfPiece(print.piecePixels.size(), 0);
     for (std::size_t rank = 0; rank < order.size(); ++rank) {
         const auto piece = static_cast<std::size_t>(order[rank]);
-        stepOfPiece[piece] = static_cast<int>(rank * kEnterColouringFrames / order.size());
+        stepOfPiece[piece] = static_cast<int>(rank * enterColouringFrames / order.size());
         const double t = (print.pieceMeanRow[piece] - firstRow) / (lastRow - firstRow);
-        gradientStepOfPiece[piece] = static_cast<int>(t * (kGradientSteps - 1) + 0.5);
+        gradientStepOfPiece[piece] = static_cast<int>(t * (gradientSteps - 1) + 0.5);
     }
 
     GifAnimation animation;
-    animation.width = kEnterSize;
-    animation.height = kEnterSize;
+    animation.width = enterSize;
+    animation.height = enterSize;
     animation.palette = makePalette();
-    animation.backgroundIndex = kPaperIndex;
-    animation.transparentIndex = kTransparentIndex;
+    animation.backgroundIndex = paperIndex;
+    animation.transparentIndex = transparentIndex;
     animation.delayCentiseconds = 4;
     animation.frames.push_back(greyFrame(print));
-    for (int i = 0; i < kEnterHoldFramesBefore; ++i) {
+    for (int i = 0; i < enterHoldFramesBefore; ++i) {
         animation.frames.push_back(holdFrame());
     }
-    for (int step = 0; step < kEnterColouringFrames; ++step) {
+    for (int step = 0; step < enterColouringFrames; ++step) {
         animation.frames.push_back(colouringFrame(print, stepOfPiece, step, gradientStepOfPiece));
     }
-    for (int i = 0; i < kEnterHoldFramesAfter; ++i) {
+    for (int i = 0; i < enterHoldFramesAfter; ++i) {
         animation.frames.push_back(holdFrame());
     }
     return animation;

@@ -1,8 +1,8 @@
-#include "fingerprint.hpp"
+#include "tools/asset_generator/fingerprint.h"
 
-#include "deterministic_math.hpp"
-#include "geometry.hpp"
-#include "random.hpp"
+#include "tools/asset_generator/deterministic_math.h"
+#include "tools/asset_generator/geometry.h"
+#include "tools/asset_generator/random.h"
 
 #include <algorithm>
 #include <array>
@@ -12,15 +12,15 @@ namespace assetgen {
 
 namespace {
 
-constexpr int kSamples = 4; // per axis and pixel
-constexpr double kPeriod = 13.2;
-constexpr double kRidgeHalfWidth = 2.7;
-constexpr int kOuterRidge = 11; // the outline; ridge 0 is the core
-constexpr Point kCoreTop{202.0, 170.0};
-constexpr Point kCoreBottom{206.0, 206.0};
-constexpr double kPieceLength = 55.0; // pixels along a ridge per piece
-constexpr double kGapHalfLength = 4.0;
-constexpr double kGapChance = 0.4;
+constexpr int samplesPerAxis = 4; // in each pixel
+constexpr double ridgePeriod = 13.2;
+constexpr double ridgeHalfWidth = 2.7;
+constexpr int outerRidge = 11; // the outline; ridge 0 is the core
+constexpr Point coreTop{202.0, 170.0};
+constexpr Point coreBottom{206.0, 206.0};
+constexpr double pieceLength = 55.0; // pixels along a ridge per piece
+constexpr double gapHalfLength = 4.0;
+constexpr double gapChance = 0.4;
 
 // How one ridge is divided: piece boundaries are evenly spaced in angle around the core.
 struct RidgeCuts {
@@ -33,18 +33,18 @@ struct RidgeCuts {
 
 std::vector<RidgeCuts> cutRidges() {
     Random random(0xF1A6E7);
-    std::vector<RidgeCuts> ridges(kOuterRidge + 1);
+    std::vector<RidgeCuts> ridges(outerRidge + 1);
     int next = 0;
-    for (int k = 0; k <= kOuterRidge; ++k) {
+    for (int k = 0; k <= outerRidge; ++k) {
         RidgeCuts& cuts = ridges[static_cast<std::size_t>(k)];
-        const double circumference = 2.0 * kPi * k * kPeriod;
-        cuts.pieces = std::max(1, static_cast<int>(circumference / kPieceLength + 0.5));
+        const double circumference = 2.0 * pi * k * ridgePeriod;
+        cuts.pieces = std::max(1, static_cast<int>(circumference / pieceLength + 0.5));
         cuts.offset = random.uniform(0.0, 1.0);
-        cuts.gapHalfAngle = k > 0 ? kGapHalfLength / circumference * cuts.pieces : 0.0;
+        cuts.gapHalfAngle = k > 0 ? gapHalfLength / circumference * cuts.pieces : 0.0;
         for (int j = 0; j < cuts.pieces; ++j) {
             // The outline and the core stay whole.
-            const bool gap = random.uniform(0.0, 1.0) < kGapChance;
-            cuts.gapAtStart.push_back(gap && k > 0 && k < kOuterRidge && cuts.pieces > 1);
+            const bool gap = random.uniform(0.0, 1.0) < gapChance;
+            cuts.gapAtStart.push_back(gap && k > 0 && k < outerRidge && cuts.pieces > 1);
         }
         cuts.firstPiece = next;
         next += cuts.pieces;
@@ -61,16 +61,16 @@ Point warp(Point p) {
 // The piece of the ridge through `p`, or -1 if `p` lies between ridges or in a break.
 int pieceAt(Point p, const std::vector<RidgeCuts>& ridges) {
     const Point w = warp(p);
-    const Point axis = kCoreBottom - kCoreTop;
-    const double t = std::clamp(dot(w - kCoreTop, axis) / dot(axis, axis), 0.0, 1.0);
-    const Point away = w - (kCoreTop + axis * t);
-    const double rings = length(away) / kPeriod;
+    const Point axis = coreBottom - coreTop;
+    const double t = std::clamp(dot(w - coreTop, axis) / dot(axis, axis), 0.0, 1.0);
+    const Point away = w - (coreTop + axis * t);
+    const double rings = length(away) / ridgePeriod;
     const double nearest = std::floor(rings + 0.5);
-    if (nearest > kOuterRidge || std::fabs(rings - nearest) * kPeriod > kRidgeHalfWidth) {
+    if (nearest > outerRidge || std::fabs(rings - nearest) * ridgePeriod > ridgeHalfWidth) {
         return -1;
     }
     const RidgeCuts& cuts = ridges[static_cast<std::size_t>(nearest)];
-    const double turn = (arcTangent2(away.y, away.x) + kPi) / (2.0 * kPi); // 0..1
+    const double turn = (arcTangent2(away.y, away.x) + pi) / (2.0 * pi); // 0..1
     const double position = turn * cuts.pieces + cuts.offset;
     const int j = static_cast<int>(std::floor(position)) % cuts.pieces;
     const double intoPiece = position - std::floor(position);
@@ -97,19 +97,20 @@ Fingerprint drawFingerprint(int width, int height) {
     std::vector<double> rowSum(static_cast<std::size_t>(pieceCount), 0.0);
     std::vector<int> pixels(static_cast<std::size_t>(pieceCount), 0);
 
-    constexpr int kPerPixel = kSamples * kSamples;
+    constexpr int samplesPerPixel = samplesPerAxis * samplesPerAxis;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             // The pixel's piece is the one that most of its inked samples belong to.
-            std::array<int, kPerPixel> hits{};
+            std::array<int, samplesPerPixel> hits{};
             int inked = 0;
-            for (int s = 0; s < kPerPixel; ++s) {
-                const Point p{x + (s % kSamples + 0.5) / kSamples,
-                              y + (s / kSamples + 0.5) / kSamples};
+            for (int s = 0; s < samplesPerPixel; ++s) {
+                const Point p{x + (s % samplesPerAxis + 0.5) / samplesPerAxis,
+                              y + (s / samplesPerAxis + 0.5) / samplesPerAxis};
                 hits[static_cast<std::size_t>(s)] = pieceAt(p, ridges);
                 inked += hits[static_cast<std::size_t>(s)] >= 0 ? 1 : 0;
             }
-            const int level = (inked * Fingerprint::kInkLevels + kPerPixel / 2) / kPerPixel;
+            const int level =
+                (inked * Fingerprint::inkLevels + samplesPerPixel / 2) / samplesPerPixel;
             if (level == 0) {
                 continue;
             }

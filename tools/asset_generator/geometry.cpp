@@ -1,6 +1,6 @@
-#include "geometry.hpp"
+#include "tools/asset_generator/geometry.h"
 
-#include "deterministic_math.hpp"
+#include "tools/asset_generator/deterministic_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@ namespace assetgen {
 namespace {
 
 double radians(double degrees) {
-    return degrees * kPi / 180.0;
+    return degrees * pi / 180.0;
 }
 
 int stepsFor(double pathLength, double spacing) {
@@ -54,7 +54,7 @@ std::vector<Point> circleArc(Point centre, double radius, double fromDegrees, do
 
 std::vector<Point> spiral(Point centre, double innerRadius, double outerRadius, double fromDegrees,
                           double turns, double spacing) {
-    const double approxLength = 2.0 * kPi * turns * (innerRadius + outerRadius) / 2.0;
+    const double approxLength = 2.0 * pi * turns * (innerRadius + outerRadius) / 2.0;
     const int steps = stepsFor(approxLength, spacing);
     std::vector<Point> points;
     points.reserve(static_cast<std::size_t>(steps) + 1);

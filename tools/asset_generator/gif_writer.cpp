@@ -1,4 +1,4 @@
-#include "gif_writer.hpp"
+#include "tools/asset_generator/gif_writer.h"
 
 #include <gif_lib.h>
 
@@ -9,8 +9,6 @@
 namespace assetgen {
 
 namespace {
-
-constexpr int kDisposeDoNot = 1;
 
 [[noreturn]] void fail(const std::filesystem::path& path, int error) {
     const char* reason = GifErrorString(error);
@@ -70,7 +68,7 @@ void putLoopExtension(Encoder& encoder) {
 
 void putFrame(Encoder& encoder, const GifAnimation& animation, const GifFrame& frame) {
     GraphicsControlBlock control{};
-    control.DisposalMode = kDisposeDoNot;
+    control.DisposalMode = DISPOSE_DO_NOT;
     control.UserInputFlag = false;
     control.DelayTime = animation.delayCentiseconds;
     control.TransparentColor = animation.transparentIndex;

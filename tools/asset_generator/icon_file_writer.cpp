@@ -1,4 +1,4 @@
-#include "icon_file_writer.hpp"
+#include "tools/asset_generator/icon_file_writer.h"
 
 #include <cstdint>
 #include <fstream>
@@ -8,11 +8,11 @@ namespace assetgen {
 
 namespace {
 
-constexpr std::uint16_t kIconType = 1;
-constexpr std::uint16_t kCursorType = 2;
-constexpr std::uint32_t kDirectoryHeaderBytes = 6;
-constexpr std::uint32_t kDirectoryEntryBytes = 16;
-constexpr std::uint32_t kInfoHeaderBytes = 40;
+constexpr std::uint16_t iconType = 1;
+constexpr std::uint16_t cursorType = 2;
+constexpr std::uint32_t directoryHeaderBytes = 6;
+constexpr std::uint32_t directoryEntryBytes = 16;
+constexpr std::uint32_t infoHeaderBytes = 40;
 
 class LittleEndian {
 public:
@@ -38,7 +38,7 @@ std::uint32_t colourBytes(const Image& image) {
 }
 
 std::uint32_t imageBytes(const Image& image) {
-    return kInfoHeaderBytes + colourBytes(image) +
+    return infoHeaderBytes + colourBytes(image) +
            maskRowBytes(image.width()) * static_cast<std::uint32_t>(image.height());
 }
 
@@ -46,13 +46,13 @@ std::uint32_t imageBytes(const Image& image) {
 void appendBitmap(LittleEndian& out, const Image& image) {
     const auto width = static_cast<std::uint32_t>(image.width());
     const auto height = static_cast<std::uint32_t>(image.height());
-    out.u32(kInfoHeaderBytes);
+    out.u32(infoHeaderBytes);
     out.u32(width);
     out.u32(height * 2);
     out.u16(1);  // planes
     out.u16(32); // bits per pixel
     out.u32(0);  // no compression
-    out.u32(imageBytes(image) - kInfoHeaderBytes);
+    out.u32(imageBytes(image) - infoHeaderBytes);
     out.u32(0); // horizontal resolution
     out.u32(0); // vertical resolution
     out.u32(0); // colours used
@@ -84,7 +84,7 @@ void writeFile(const std::filesystem::path& path, const std::vector<IconImage>& 
     out.u16(type);
     out.u16(static_cast<std::uint32_t>(images.size()));
     std::uint32_t offset =
-        kDirectoryHeaderBytes + kDirectoryEntryBytes * static_cast<std::uint32_t>(images.size());
+        directoryHeaderBytes + directoryEntryBytes * static_cast<std::uint32_t>(images.size());
     for (const IconImage& entry : images) {
         const Image& image = entry.image;
         if (image.width() > 256 || image.height() > 256) {
@@ -95,8 +95,8 @@ void writeFile(const std::filesystem::path& path, const std::vector<IconImage>& 
         out.u8(0); // palette colours: none, true colour
         out.u8(0); // reserved
         // Icons keep planes and bit count here; cursors keep the hot spot instead.
-        out.u16(type == kCursorType ? static_cast<std::uint32_t>(entry.hotSpotX) : 1);
-        out.u16(type == kCursorType ? static_cast<std::uint32_t>(entry.hotSpotY) : 32);
+        out.u16(type == cursorType ? static_cast<std::uint32_t>(entry.hotSpotX) : 1);
+        out.u16(type == cursorType ? static_cast<std::uint32_t>(entry.hotSpotY) : 32);
         out.u32(imageBytes(image));
         out.u32(offset);
         offset += imageBytes(image);
@@ -114,11 +114,11 @@ void writeFile(const std::filesystem::path& path, const std::vector<IconImage>& 
 } // namespace
 
 void writeIconFile(const std::filesystem::path& path, const std::vector<IconImage>& images) {
-    writeFile(path, images, kIconType);
+    writeFile(path, images, iconType);
 }
 
 void writeCursorFile(const std::filesystem::path& path, const std::vector<IconImage>& images) {
-    writeFile(path, images, kCursorType);
+    writeFile(path, images, cursorType);
 }
 
 } // namespace assetgen

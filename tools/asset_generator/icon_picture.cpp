@@ -1,7 +1,7 @@
-#include "icon_picture.hpp"
+#include "tools/asset_generator/icon_picture.h"
 
-#include "digits.hpp"
-#include "rasterizer.hpp"
+#include "tools/asset_generator/digits.h"
+#include "tools/asset_generator/rasterizer.h"
 
 #include <algorithm>
 #include <array>
@@ -11,11 +11,11 @@ namespace assetgen {
 
 namespace {
 
-constexpr Rgba kCell{253, 253, 253, 255};
-constexpr Rgba kLine{229, 1, 18, 255};
-constexpr Rgba kDigit{0, 0, 0, 255};
-constexpr std::array<int, 9> kDigits{1, 9, 3, 6, 5, 8, 4, 2, 7};
-constexpr int kTinyCell = 5; // pixels
+constexpr Rgba cellRgba{253, 253, 253, 255};
+constexpr Rgba lineRgba{229, 1, 18, 255};
+constexpr Rgba digitRgba{0, 0, 0, 255};
+constexpr std::array<int, 9> gridDigits{1, 9, 3, 6, 5, 8, 4, 2, 7};
+constexpr int minGlyphCell = 5; // pixels; a narrower cell shows a mark instead of a glyph
 
 // Pixel-aligned layout along one axis: where each of the three cells starts and how wide it is.
 struct Axis {
@@ -24,14 +24,14 @@ struct Axis {
 };
 
 // Spare pixels go to the middle cell first, then to the first one.
-constexpr std::array<int, 3> kSpareRank{1, 0, 2};
+constexpr std::array<int, 3> spareRank{1, 0, 2};
 
 Axis layOut(int size, int line) {
     const int free = size - 4 * line;
     Axis axis;
     int position = line;
     for (int i = 0; i < 3; ++i) {
-        const int extra = free % 3 > kSpareRank[i] ? 1 : 0;
+        const int extra = free % 3 > spareRank[i] ? 1 : 0;
         axis.start[i] = position;
         axis.extent[i] = free / 3 + extra;
         position += axis.extent[i] + line;
@@ -43,7 +43,7 @@ Axis layOut(int size, int line) {
 Shape boldDigit(int digit, double left, double top, double width, double height) {
     const double pen = std::max(1.2, 0.145 * height);
     const double glyphHeight = 0.74 * height - pen;
-    const Point origin{left + (width - glyphHeight * kDigitWidth) / 2.0,
+    const Point origin{left + (width - glyphHeight * digitWidth) / 2.0,
                        top + (height - glyphHeight) / 2.0};
     Shape glyph;
     for (const auto& stroke : placeDigit(digit, origin, glyphHeight)) {
@@ -68,9 +68,9 @@ Shape digitMark(int digit, double left, double top, double width, double height)
 Image drawIcon(int size) {
     const int line = std::max(1, (size + 20) / 40);
     const Axis axis = layOut(size, line);
-    Image image(size, size, kLine);
+    Image image(size, size, lineRgba);
     const Rasterizer rasterizer(8);
-    const bool tinyCell = axis.extent[0] < kTinyCell;
+    const bool tinyCell = axis.extent[0] < minGlyphCell;
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             const double left = axis.start[column];
@@ -79,13 +79,13 @@ Image drawIcon(int size) {
             const double cellHeight = axis.extent[row];
             Shape cell;
             cell.addRectangle(left, top, left + cellWidth, top + cellHeight);
-            rasterizer.fill(image, cell, kCell);
+            rasterizer.fill(image, cell, cellRgba);
 
-            const int digit = kDigits[static_cast<std::size_t>(row * 3 + column)];
+            const int digit = gridDigits[static_cast<std::size_t>(row * 3 + column)];
             rasterizer.fill(image,
                             tinyCell ? digitMark(digit, left, top, cellWidth, cellHeight)
                                      : boldDigit(digit, left, top, cellWidth, cellHeight),
-                            kDigit);
+                            digitRgba);
         }
     }
     return image;

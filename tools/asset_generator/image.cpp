@@ -1,4 +1,4 @@
-#include "image.hpp"
+#include "tools/asset_generator/image.h"
 
 namespace assetgen {
 

@@ -1,21 +1,21 @@
-#include "logo_picture.hpp"
+#include "tools/asset_generator/logo_picture.h"
 
-#include "geometry.hpp"
-#include "random.hpp"
-#include "rasterizer.hpp"
+#include "tools/asset_generator/geometry.h"
+#include "tools/asset_generator/random.h"
+#include "tools/asset_generator/rasterizer.h"
 
 namespace assetgen {
 
 namespace {
 
-constexpr Rgba kGreen{38, 150, 62, 255};
-constexpr Rgba kBlack{24, 22, 22, 255};
-constexpr Rgba kRed{214, 34, 42, 255};
-constexpr Rgba kBlue{34, 96, 196, 255};
-constexpr Rgba kMagenta{222, 48, 150, 255};
-constexpr Rgba kOrange{244, 142, 24, 255};
+constexpr Rgba greenRgba{38, 150, 62, 255};
+constexpr Rgba blackRgba{24, 22, 22, 255};
+constexpr Rgba redRgba{214, 34, 42, 255};
+constexpr Rgba blueRgba{34, 96, 196, 255};
+constexpr Rgba magentaRgba{222, 48, 150, 255};
+constexpr Rgba orangeRgba{244, 142, 24, 255};
 
-constexpr Point kCentre{484.0, 470.0};
+constexpr Point centre{484.0, 470.0};
 
 class Painter {
 public:
@@ -35,7 +35,7 @@ private:
 };
 
 void paintSpiral(Painter& painter) {
-    painter.brush(spiral(kCentre, 6.0, 118.0, 200.0, 2.6), 19.0, kGreen, 0.3, 0.12);
+    painter.brush(spiral(centre, 6.0, 118.0, 200.0, 2.6), 19.0, greenRgba, 0.3, 0.12);
 }
 
 void paintBlackRing(Painter& painter) {
@@ -46,7 +46,7 @@ void paintBlackRing(Painter& painter) {
                         {158, 168, 50, 130, 22},   {176, 158, 142, 205, 17},
                         {196, 186, -20, 60, 9},    {190, 200, 150, 230, 9}};
     for (const Arc& a : arcs) {
-        painter.brush(ellipseArc(kCentre, a.radiusX, a.radiusY, a.from, a.to), a.width, kBlack);
+        painter.brush(ellipseArc(centre, a.radiusX, a.radiusY, a.from, a.to), a.width, blackRgba);
     }
 }
 
@@ -54,7 +54,8 @@ void paintRedArcs(Painter& painter) {
     const double radii[] = {230.0, 262.0, 294.0};
     const double spans[][2] = {{-168, -40}, {-155, -25}, {-140, -52}};
     for (int i = 0; i < 3; ++i) {
-        painter.brush(circleArc(kCentre, radii[i], spans[i][0], spans[i][1]), 17.0 - 2.0 * i, kRed);
+        painter.brush(circleArc(centre, radii[i], spans[i][0], spans[i][1]), 17.0 - 2.0 * i,
+                      redRgba);
     }
 }
 
@@ -65,9 +66,10 @@ void paintBlueFans(Painter& painter) {
         const double angle = -75.0 + 15.0 * ray;
         for (int dash = 0; dash < 4; ++dash) {
             const double inner = 310.0 + 34.0 * dash + 6.0 * (ray % 2);
-            const Point from = onEllipse(kCentre, inner, inner, angle);
-            const Point to = onEllipse(kCentre, inner + 26.0, inner + 26.0, angle + 2.5);
-            painter.brush({from, (from + to) * 0.5 + Point{1.5, -1.5}, to}, 13.0, kBlue, 0.3, 0.5);
+            const Point from = onEllipse(centre, inner, inner, angle);
+            const Point to = onEllipse(centre, inner + 26.0, inner + 26.0, angle + 2.5);
+            painter.brush({from, (from + to) * 0.5 + Point{1.5, -1.5}, to}, 13.0, blueRgba, 0.3,
+                          0.5);
         }
     }
 }
@@ -76,12 +78,12 @@ void paintBlueFans(Painter& painter) {
 void paintWings(Painter& painter) {
     for (int side = -1; side <= 1; side += 2) {
         for (int feather = 0; feather < 5; ++feather) {
-            const Point root{kCentre.x + side * (70.0 + 12.0 * feather),
-                             kCentre.y + 210.0 + 22.0 * feather};
-            const Point bulge{kCentre.x + side * 270.0, kCentre.y + 120.0 + 48.0 * feather};
-            const Point tip{kCentre.x + side * (440.0 - 28.0 * feather),
-                            kCentre.y + 270.0 + 50.0 * feather};
-            painter.brush(quadraticCurve(root, bulge, tip), 24.0 - 2.0 * feather, kMagenta, 0.1,
+            const Point root{centre.x + side * (70.0 + 12.0 * feather),
+                             centre.y + 210.0 + 22.0 * feather};
+            const Point bulge{centre.x + side * 270.0, centre.y + 120.0 + 48.0 * feather};
+            const Point tip{centre.x + side * (440.0 - 28.0 * feather),
+                            centre.y + 270.0 + 50.0 * feather};
+            painter.brush(quadraticCurve(root, bulge, tip), 24.0 - 2.0 * feather, magentaRgba, 0.1,
                           0.6);
         }
     }
@@ -92,16 +94,16 @@ void paintOrangeFlecks(Painter& painter) {
     for (int i = 0; i < 14; ++i) {
         const double angle = random.uniform(-180.0, 180.0);
         const double radius = random.uniform(210.0, 330.0);
-        const Point from = onEllipse(kCentre, radius, radius * 0.95, angle);
+        const Point from = onEllipse(centre, radius, radius * 0.95, angle);
         const Point to = from + onEllipse({}, 32.0, 32.0, angle + random.uniform(60.0, 120.0));
-        painter.brush({from, to}, 13.0, kOrange, 0.3, 0.5);
+        painter.brush({from, to}, 13.0, orangeRgba, 0.3, 0.5);
     }
 }
 
 } // namespace
 
 Image drawLogo() {
-    Image image(kLogoWidth, kLogoHeight);
+    Image image(logoWidth, logoHeight);
     Painter painter(image);
     paintWings(painter);
     paintRedArcs(painter);

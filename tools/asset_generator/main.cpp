@@ -1,13 +1,13 @@
 // Draws the program's pictures into a folder: the window icon, the logo, the animated enter
 // picture, the hand pointer and the desktop menu icons. The output depends on nothing but this
 // code, so the committed pictures can always be made again byte for byte.
-#include "enter_picture.hpp"
-#include "gif_writer.hpp"
-#include "icon_file_writer.hpp"
-#include "icon_picture.hpp"
-#include "logo_picture.hpp"
-#include "png_writer.hpp"
-#include "pointer_picture.hpp"
+#include "tools/asset_generator/enter_picture.h"
+#include "tools/asset_generator/gif_writer.h"
+#include "tools/asset_generator/icon_file_writer.h"
+#include "tools/asset_generator/icon_picture.h"
+#include "tools/asset_generator/logo_picture.h"
+#include "tools/asset_generator/png_writer.h"
+#include "tools/asset_generator/pointer_picture.h"
 
 #include <exception>
 #include <filesystem>
@@ -33,7 +33,7 @@ void generate(const std::filesystem::path& folder) {
 
     writePng(folder / "logo.png", drawLogo());
     writeGif(folder / "enter.gif", drawEnterAnimation());
-    writeCursorFile(folder / "pointer.cur", {{drawPointer(), kPointerHotSpotX, kPointerHotSpotY}});
+    writeCursorFile(folder / "pointer.cur", {{drawPointer(), pointerHotSpotX, pointerHotSpotY}});
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "png_writer.hpp"
+#include "tools/asset_generator/png_writer.h"
 
 #include <png.h>
 

@@ -1,35 +1,35 @@
-#include "pointer_picture.hpp"
+#include "tools/asset_generator/pointer_picture.h"
 
-#include "rasterizer.hpp"
+#include "tools/asset_generator/rasterizer.h"
 
 namespace assetgen {
 
 namespace {
 
-constexpr Rgba kFill{251, 243, 4, 255};
-constexpr Rgba kOutline{0, 0, 0, 255};
-constexpr double kOutlineWidth = 1.25;
+constexpr Rgba fillRgba{251, 243, 4, 255};
+constexpr Rgba outlineRgba{0, 0, 0, 255};
+constexpr double outlineWidth = 1.25;
 
 // Centre line x of the index finger, on the hot spot pixel's centre.
-constexpr double kFingerX = kPointerHotSpotX + 0.5;
-constexpr double kFingerRadius = 2.6;
+constexpr double fingerX = pointerHotSpotX + 0.5;
+constexpr double fingerRadius = 2.6;
 
 Shape hand() {
     Shape shape;
     // The raised index finger; its outline reaches up to the hot spot row.
-    const double tipCentreY = kPointerHotSpotY + kOutlineWidth + kFingerRadius - 0.25;
-    shape.add(Capsule{{kFingerX, tipCentreY}, {kFingerX, 18.0}, kFingerRadius, kFingerRadius});
+    const double tipCentreY = pointerHotSpotY + outlineWidth + fingerRadius - 0.25;
+    shape.add(Capsule{{fingerX, tipCentreY}, {fingerX, 18.0}, fingerRadius, fingerRadius});
     // Three curled fingers, their knuckles stepping down to the right.
     shape.add(Capsule{{12.5, 13.0}, {12.5, 19.0}, 2.5, 2.5});
     shape.add(Capsule{{18.5, 14.2}, {18.5, 19.5}, 2.5, 2.5});
     shape.add(Capsule{{24.2, 15.8}, {24.2, 20.5}, 2.2, 2.2});
     // The palm, narrowing to the wrist.
-    shape.add(Polygon{{{kFingerX - kFingerRadius, 16.0},
+    shape.add(Polygon{{{fingerX - fingerRadius, 16.0},
                        {26.0, 17.5},
                        {26.3, 23.0},
                        {23.5, 27.5},
                        {10.0, 27.5},
-                       {kFingerX - kFingerRadius, 23.5}}});
+                       {fingerX - fingerRadius, 23.5}}});
     // The thumb, bent out to the left.
     shape.add(Capsule{{6.5, 23.0}, {2.6, 17.0}, 2.4, 2.0});
     // The cuff.
@@ -51,12 +51,12 @@ Shape creases() {
 } // namespace
 
 Image drawPointer() {
-    Image image(kPointerSize, kPointerSize);
+    Image image(pointerSize, pointerSize);
     const Rasterizer rasterizer(8);
     const Shape shape = hand();
-    rasterizer.fill(image, shape, kOutline, kOutlineWidth);
-    rasterizer.fill(image, shape, kFill);
-    rasterizer.fill(image, creases(), kOutline);
+    rasterizer.fill(image, shape, outlineRgba, outlineWidth);
+    rasterizer.fill(image, shape, fillRgba);
+    rasterizer.fill(image, creases(), outlineRgba);
     return image;
 }
 

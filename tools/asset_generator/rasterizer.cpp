@@ -1,4 +1,4 @@
-#include "rasterizer.hpp"
+#include "tools/asset_generator/rasterizer.h"
 
 #include <algorithm>
 #include <cmath>

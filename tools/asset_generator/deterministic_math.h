@@ -4,7 +4,7 @@
 // pictures come out byte for byte the same whatever maths library the machine has.
 namespace assetgen {
 
-inline constexpr double kPi = 3.14159265358979323846;
+inline constexpr double pi = 3.14159265358979323846;
 
 double sine(double radians);
 double cosine(double radians);

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "image.hpp"
+#include "tools/asset_generator/image.h"
 
 namespace assetgen {
 
 // Where the raised fingertip of the pointer is: the pointer's hot spot.
-inline constexpr int kPointerHotSpotX = 6;
-inline constexpr int kPointerHotSpotY = 0;
-inline constexpr int kPointerSize = 32;
+inline constexpr int pointerHotSpotX = 6;
+inline constexpr int pointerHotSpotY = 0;
+inline constexpr int pointerSize = 32;
 
 // A yellow hand with a black outline pointing up with its index finger, on transparency.
 Image drawPointer();

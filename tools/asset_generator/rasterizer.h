@@ -1,7 +1,7 @@
 #pragma once
 
-#include "geometry.hpp"
-#include "image.hpp"
+#include "tools/asset_generator/geometry.h"
+#include "tools/asset_generator/image.h"
 
 #include <utility>
 #include <variant>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "image.hpp"
+#include "tools/asset_generator/image.h"
 
 namespace assetgen {
 

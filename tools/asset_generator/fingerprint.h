@@ -8,7 +8,7 @@ namespace assetgen {
 // A fingerprint of ridge lines, rendered as ink levels. Each ridge is cut into pieces (the short
 // runs between its breaks and colour steps), and every inked pixel belongs to one piece.
 struct Fingerprint {
-    static constexpr int kInkLevels = 4; // ink of a pixel: 0 (paper) to kInkLevels (full ridge)
+    static constexpr int inkLevels = 4; // ink of a pixel: 0 (paper) to inkLevels (full ridge)
 
     int width = 0;
     int height = 0;
