@@ -3,7 +3,7 @@
 # it, and the same bytes from the same commit.
 
 # Every function and object in a section of its own, so that the link drops what nothing reaches
-# (Qt and the libraries are built the same way, tools/windows/build-deps.sh).
+# (Qt and the libraries are built the same way, tools/cross/build-deps.sh).
 add_compile_options(-ffunction-sections -fdata-sections)
 add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--gc-sections
     # No link time in the PE header: the same commit gives the same bytes.

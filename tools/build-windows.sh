@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Builds the Windows program and its installer on Debian, with mingw-w64: installs what is missing,
-# builds Qt, libpng and giflib for Windows once per machine (tools/windows/build-deps.sh, cached in
+# builds Qt, libpng and giflib for Windows once per machine (tools/cross/build-deps.sh, cached in
 # ~/.cache/fokarium), then build/windows/app/fokarium.exe and build/windows/fokarium-<version>-setup.exe.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/install-deps.sh windows
-prefix=$(bash tools/windows/build-deps.sh)
+prefix=$(bash tools/cross/build-deps.sh windows)
 
 werror=OFF
 if [ "${CI:-}" = true ]; then

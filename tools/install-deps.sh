@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs from Debian's packages whatever of the build and test tools is missing; skips what is
-# there. Usage: tools/install-deps.sh [build|windows|test]
+# there. Usage: tools/install-deps.sh [build|windows|web|test]
 #   build: the Linux build; windows: the Linux build's and the Windows build's (cross compilers,
-#   Wine, NSIS); test: all of them and every tool a test uses.
+#   Wine, NSIS); web: the Linux build's and the web build's (emscripten, the face's subsetter);
+#   test: all of them and every tool a test uses.
 set -euo pipefail
 
 build_packages=(
@@ -14,6 +15,11 @@ windows_packages=(
     g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev ninja-build dpkg-dev perl
     wine wine64 fonts-wine nsis locales-all python3-pefile
 )
+web_packages=(
+    emscripten ninja-build dpkg-dev python3-fonttools gzip
+)
+# The web build's tests run it in headless Chromium through Selenium.
+web_test_packages=(chromium chromium-driver python3-selenium)
 test_packages=(
     xvfb xauth openbox xdotool x11-utils imagemagick tesseract-ocr python3 python3-pil python3-xlib
     clang libclang-rt-14-dev
@@ -25,8 +31,10 @@ wanted=("${build_packages[@]}")
 case "${1:-build}" in
 build) ;;
 windows) wanted+=("${windows_packages[@]}") ;;
-test) wanted+=("${windows_packages[@]}" "${test_packages[@]}") ;;
-*) echo "usage: $0 [build|windows|test]" >&2 && exit 2 ;;
+web) wanted+=("${web_packages[@]}") ;;
+test) wanted+=("${windows_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}"
+    "${test_packages[@]}") ;;
+*) echo "usage: $0 [build|windows|web|test]" >&2 && exit 2 ;;
 esac
 
 missing=()

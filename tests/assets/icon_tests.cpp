@@ -14,7 +14,7 @@ using assettest::Picture;
 using assettest::Pixel;
 
 constexpr std::array<int, 5> iconSizes{128, 96, 64, 48, 32};
-constexpr std::array<int, 7> menuIconSizes{16, 22, 24, 32, 48, 64, 128};
+constexpr std::array<int, 9> menuIconSizes{16, 22, 24, 32, 48, 64, 128, 192, 512};
 
 bool isRed(const Pixel& p) {
     return p.r > 180 && p.g < 80 && p.b < 80;

@@ -26,7 +26,8 @@ void generate(const std::filesystem::path& folder) {
         icons.push_back({drawIcon(size)});
     }
     writeIconFile(folder / "icon.ico", icons);
-    for (const int size : {16, 22, 24, 32, 48, 64, 128}) {
+    // 192 and 512: the web app's icons (a launcher's and a splash screen's).
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 192, 512}) {
         const std::string name = std::to_string(size) + "x" + std::to_string(size) + ".png";
         writePng(folder / "hicolor" / name, drawIcon(size));
     }
