@@ -21,7 +21,7 @@ cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DFOKARIUM_WERROR=$werror 
     -DFOKARIUM_SANITIZE=address,undefined
 cmake --build build/sanitize -j"$jobs"
 
-# The first run on a machine builds Qt for Windows (about half an hour on two cores); later runs
+# The first run on a machine builds Qt for Windows (about 20 minutes on two idle cores, 30 on busy ones); later runs
 # find it in the cache.
 bash tools/build-windows.sh
 

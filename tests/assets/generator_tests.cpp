@@ -59,7 +59,7 @@ TEST(Assets, GeneratorReproducesTheCommittedFilesByteForByte) {
     ASSERT_EQ(runGenerator("'" + output.path().string() + "'"), 0);
     const std::set<std::string> drawn = filesUnder(output.path());
     EXPECT_EQ(drawn, filesUnder(FOKARIUM_ASSET_DIR)) << "the same set of files";
-    EXPECT_EQ(drawn.size(), 11u);
+    EXPECT_EQ(drawn.size(), 13u); // four pictures and nine menu icons
     for (const std::string& name : drawn) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(assettest::readBytes(output.path() / name) ==
