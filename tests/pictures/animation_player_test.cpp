@@ -225,6 +225,58 @@ TEST(AnimationPlayer, DecodesOnTheWorkerAndKeepsTheBackgroundWhenThatFails) {
     });
 }
 
+// Where the platform has no thread for a worker, its timer advances the player step by step: each
+// step plays what is due and says when to come again; while hidden, frames are only noted until
+// the view is shown. The steps' times are the counting animation's 40 ms frames, worked by hand.
+TEST(AnimationPlayer, AdvancesStepByStepWithoutAWorker) {
+    using Kind = AnimationPlayer::NextStep::Kind;
+    FakeClock clock(24h);
+    const auto at = [](std::chrono::milliseconds t) { return FakeClock::start() + t; };
+    AnimationPlayer player(countingAnimation(), kWhite, {}, clock);
+    const auto red = [&] {
+        int count = 0;
+        player.withCanvas([&](const GifCanvas& canvas) { count = redPixels(canvas); });
+        return count;
+    };
+    struct Step {
+        std::chrono::milliseconds now;
+        std::optional<bool> shown; // set before the step
+        Kind kind;
+        std::chrono::milliseconds dueNext;
+        std::uint64_t played;
+        int redPixels;
+    };
+    const Step steps[] = {
+        {0ms, std::nullopt, Kind::At, 40ms, 1, 0},    // frame 0: all white
+        {10ms, std::nullopt, Kind::At, 40ms, 1, 0},   // early: nothing due yet
+        {40ms, std::nullopt, Kind::At, 80ms, 2, 1},   // frame 1
+        {140ms, std::nullopt, Kind::At, 180ms, 3, 2}, // late: the delay counts from the drawing
+        {180ms, false, Kind::WhenShown, 0ms, 4, 3},   // frame 3 noted; drawn when looked at
+        // Shown at 380 ms: frames 4..7 (due at 220..340 ms) noted, frame 8 due at 380 ms drawn.
+        {380ms, true, Kind::At, 420ms, 9, 8},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.now.count());
+        clock.sleepUntil(at(step.now));
+        if (step.shown) {
+            player.setShown(*step.shown);
+        }
+        const AnimationPlayer::NextStep next = player.advance();
+        EXPECT_EQ(next.kind, step.kind);
+        if (step.kind == Kind::At) {
+            EXPECT_EQ(next.at, at(step.dueNext));
+        }
+        EXPECT_EQ(player.framesPlayed(), step.played);
+        EXPECT_EQ(red(), step.redPixels);
+    }
+
+    AnimationPlayer broken(
+        PictureSize{37, 1}, [] { return std::optional<GifAnimation>(); }, kWhite, {}, clock);
+    EXPECT_EQ(broken.advance().kind, Kind::Never);
+    EXPECT_EQ(broken.advance().kind, Kind::Never) << "and stays so";
+    EXPECT_EQ(broken.framesPlayed(), 0u);
+}
+
 TEST(AnimationPlayer, ShowsTheBackgroundBeforeTheFirstFrame) {
     FakeClock clock(0ms);
     AnimationPlayer player(countingAnimation(), 0xFF123456, {}, clock);

@@ -119,10 +119,32 @@ CanvasArea AnimationPlayer::drawOwedFrames() {
 }
 
 void AnimationPlayer::run() {
+    for (;;) {
+        const NextStep next = advance();
+        switch (next.kind) {
+        case NextStep::Kind::Never:
+            return;
+        case NextStep::Kind::WhenShown:
+            // Hidden, the worker sleeps until it is shown again; the next step then notes at
+            // once the frames whose time has passed meanwhile.
+            if (!waitUntilShown()) {
+                return;
+            }
+            break;
+        case NextStep::Kind::At:
+            if (!waitUntil(next.at)) {
+                return;
+            }
+            break;
+        }
+    }
+}
+
+bool AnimationPlayer::decode() {
     std::optional<GifAnimation> animation = source_();
     source_ = nullptr; // lets go of whatever it holds
     if (!animation || animation->frames.empty()) {
-        return;
+        return false;
     }
     // Only the runs are kept: the frames' rectangles are mostly transparent.
     std::vector<Frame> frames;
@@ -132,29 +154,45 @@ void AnimationPlayer::run() {
             {FrameRuns::of(frame, canvas_.width(), canvas_.height()), frameDelay(frame)});
     }
     animation.reset();
-    {
-        std::lock_guard lock(canvasMutex_);
-        frames_ = std::move(frames);
+    std::lock_guard lock(canvasMutex_);
+    frames_ = std::move(frames);
+    return true;
+}
+
+AnimationPlayer::NextStep AnimationPlayer::advance() {
+    if (finished_) {
+        return {NextStep::Kind::Never};
     }
-    std::size_t index = 0;
-    auto frameStart = clock_.now();
-    for (;;) {
-        const bool drawn = play(index);
-        auto nextStart = frameStart + frames_[index].delay;
-        index = (index + 1) % frames_.size();
-        if (!drawn) {
-            // Hidden, the worker sleeps until it is shown again, and then notes at once the
-            // frames whose time has passed meanwhile.
-            if (!waitUntilShown()) {
-                return;
-            }
-            nextStart = notePastFrames(index, nextStart);
+    if (!decoded_) {
+        decoded_ = true;
+        if (!decode()) {
+            finished_ = true;
+            return {NextStep::Kind::Never};
         }
-        if (!waitUntil(nextStart)) {
-            return;
+        frameStart_ = clock_.now();
+    } else {
+        if (awaitingShown_) {
+            awaitingShown_ = false;
+            nextStart_ = notePastFrames(index_, nextStart_);
+            startOnSchedule_ = true;
         }
-        frameStart = drawn ? clock_.now() : nextStart;
+        const auto now = clock_.now();
+        if (now < nextStart_) {
+            return {NextStep::Kind::At, nextStart_};
+        }
+        // A frame's delay counts from when the frame before it was drawn, as a timer's would;
+        // after a time hidden, from when that frame was due.
+        frameStart_ = startOnSchedule_ ? nextStart_ : now;
+        startOnSchedule_ = false;
     }
+    const bool drawn = play(index_);
+    nextStart_ = frameStart_ + frames_[index_].delay;
+    index_ = (index_ + 1) % frames_.size();
+    if (!drawn) {
+        awaitingShown_ = true;
+        return {NextStep::Kind::WhenShown};
+    }
+    return {NextStep::Kind::At, nextStart_};
 }
 
 bool AnimationPlayer::play(std::size_t index) {

@@ -88,8 +88,27 @@ public:
     // Frames played so far, over all cycles, drawn or (while hidden) only noted.
     std::uint64_t framesPlayed() const { return framesPlayed_.load(); }
 
+    // When the player wants to be advanced again.
+    struct NextStep {
+        enum class Kind {
+            At,        // at `at`
+            WhenShown, // once the view is shown again
+            Never,     // there is nothing to play
+        };
+        Kind kind;
+        AnimationClock::TimePoint at{};
+    };
+    // One step of playing, for whoever keeps the time: decodes before the first frame, plays the
+    // frame that is due, or while hidden notes it, and says when to come again. The worker that
+    // start() begins does nothing but advance and wait; where there is no thread for it, the
+    // platform's own timer advances instead of start(). A call before the step is due does
+    // nothing but say when it is; after WhenShown, call it only once the view is shown.
+    NextStep advance();
+
 private:
     void run();
+    // Decodes the animation and keeps its frames; false when there is nothing to play.
+    bool decode();
     // Draws frame `index` and reports it, or while hidden notes it; true when it was drawn.
     bool play(std::size_t index);
     // Notes `frames` frames from `from` on as played but not drawn; canvasMutex_ is held.
@@ -118,6 +137,15 @@ private:
     std::vector<Frame> frames_;   // set by the worker once decoded
     std::size_t owedFrom_ = 0;    // the first frame noted but not drawn
     std::uint64_t owedCount_ = 0; // how many frames were noted since
+
+    // Where playing stands; touched only by whoever advances the player.
+    bool decoded_ = false;
+    bool finished_ = false;
+    bool awaitingShown_ = false;
+    bool startOnSchedule_ = false;           // the next frame begins when due, not when woken
+    std::size_t index_ = 0;                  // the frame to play next
+    AnimationClock::TimePoint frameStart_{}; // when the frame played last began
+    AnimationClock::TimePoint nextStart_{};  // when the frame at index_ is due
 
     std::mutex stateMutex_; // guards the four members below
     std::condition_variable wake_;
