@@ -8,7 +8,6 @@ import time
 from concurrent.futures import ThreadPoolExecutor
 
 from PIL import Image, ImageChops, ImageDraw, ImageFont
-from Xlib import display as xdisplay
 
 from .form import (AGREEMENT_INDICATOR, CELL_EDGE, COUNTDOWN, LOGO_CLEAR_OF_SIGNATURE, SIGNATURE,
                    SIZE_SELECTOR_TEXT, cell_rect)
@@ -248,6 +247,7 @@ class Pointer:
     """The image of the mouse pointer, read through XFixes."""
 
     def __init__(self, session):
+        from Xlib import display as xdisplay
         self.connection = xdisplay.Display(session.display)
         self.connection.xfixes_query_version()
 
