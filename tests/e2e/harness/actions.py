@@ -26,8 +26,9 @@ def choose_size(program, item):
     index = SIZE_ITEMS.index(item)
     # Qt drops a release on the list within the double-click interval of its opening unless the
     # pointer has moved 10 px from the click that opened it, as a hand does on its way to an
-    # item: the row is clicked a quarter of its width from the end away from that click, so the
-    # click counts at once instead of after the interval.
+    # item. The row is clicked a quarter of its width from the end away from that click (the
+    # list opens below the field here; a style that opened it over the field would put a row
+    # under that click), so the click counts at once rather than after the interval.
     opened_at = program.rect_on_screen(SIZE_SELECTOR).centre[0]
     quarter = rect.width // 4
     x = rect.left + quarter if opened_at >= rect.centre[0] else rect.left + rect.width - quarter
