@@ -57,9 +57,11 @@ REST_LOOK = 0.25  # seconds
 REST_WAKEUPS = 2
 
 
-def at_rest(pid):
-    """Whether the program's threads stay asleep for a short look, but for a timer tick."""
-    return wakeups_over(pid, REST_LOOK) <= REST_WAKEUPS
+def at_rest(pid, looks):
+    """Whether the program's threads stay asleep for a short look, but for a timer tick; each
+    look's count is added to looks."""
+    looks.append(wakeups_over(pid, REST_LOOK))
+    return looks[-1] <= REST_WAKEUPS
 
 
 def red_in(raw):
@@ -206,8 +208,13 @@ class PicturesTest(ProgramTestCase):
                 hide(program)
                 # A frame under way when the picture went may still end: the count starts once
                 # the program is at rest.
-                self.wait(lambda: at_rest(program.pid), SCREEN_TIMEOUT,
-                          f"the program at rest while {name}")
+                looks = []
+                try:
+                    wait_for(lambda: at_rest(program.pid, looks), SCREEN_TIMEOUT,
+                             f"the program at rest while {name}")
+                except TimeoutError as error:
+                    self.fail(f"{error}; wakeups in the last looks of {REST_LOOK} s: {looks[-5:]}"
+                              f" ({animating} in {IDLE_WINDOW:.0f} s while animating)")
                 hidden = wakeups_over(program.pid, IDLE_WINDOW)
                 self.assertLessEqual(hidden, IDLE_WAKEUPS_BOUND,
                                      f"wakeups in {IDLE_WINDOW:.0f} s while {name} "
