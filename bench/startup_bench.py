@@ -34,13 +34,17 @@ import time
 
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(SOURCE_DIR, "tests", "e2e"))
-import harness  # noqa: E402  (the X server, processes and environment of the end-to-end tests)
-from harness import Child, XSession, wait_for  # noqa: E402
+from harness.form import COUNTDOWN, GROUP_BOX_ORIGIN  # noqa: E402
+from harness.launchers import LAUNCHERS, choose_launcher, current_launcher, on_windows  # noqa: E402
+from harness.processes import Child, resident_kb, wait_for  # noqa: E402
+from harness.reading import has_ink, is_red  # noqa: E402
+from harness.wine import wine_prefix  # noqa: E402
+from harness.xsession import XSession  # noqa: E402
 
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 
 # The countdown label in the window's client area.
-COUNTDOWN = harness.COUNTDOWN.moved(*harness.GROUP_BOX_ORIGIN)
+COUNTDOWN_IN_WINDOW = COUNTDOWN.moved(*GROUP_BOX_ORIGIN)
 
 START_TIMEOUT = 60.0  # generous: the machine may be shared
 POLL_INTERVAL = 0.002
@@ -55,13 +59,13 @@ def sleep_until(moment):
 def countdown_shown(client, window):
     """Whether the countdown area shows red digits: the "10" of a cover painted in time (a start
     slower than the first tick would show a "9")."""
-    image = client.grab_window_image(window, COUNTDOWN)
-    return image is not None and harness.has_ink(image, keep=harness.is_red)
+    image = client.grab_window_image(window, COUNTDOWN_IN_WINDOW)
+    return image is not None and has_ink(image, keep=is_red)
 
 
 def countdown_gone(client, window):
-    image = client.grab_window_image(window, COUNTDOWN)
-    return image is not None and not harness.has_ink(image, keep=harness.is_red, at_least=1)
+    image = client.grab_window_image(window, COUNTDOWN_IN_WINDOW)
+    return image is not None and not has_ink(image, keep=is_red, at_least=1)
 
 
 def cpu_seconds(pid):
@@ -69,14 +73,6 @@ def cpu_seconds(pid):
     with open(f"/proc/{pid}/stat") as stat:
         fields = stat.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS  # fields 14 and 15 of stat
-
-
-def resident_kb(pid):
-    with open(f"/proc/{pid}/status") as status:
-        for line in status:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    raise RuntimeError(f"no VmRSS for process {pid}")
 
 
 class Bench:
@@ -89,7 +85,7 @@ class Bench:
         runtime = tempfile.mkdtemp(prefix="runtime-", dir=self.session.home)
         os.chmod(runtime, 0o700)
         env = self.session.environment({"XDG_RUNTIME_DIR": runtime})
-        command, env = harness.Launcher.command(self.session, binary, env)
+        command, env = current_launcher().command(self.session, binary, env)
         child = Child(command, env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                       stderr=subprocess.DEVNULL)
         # Popen returns once the exec has succeeded: the clock starts there, not at the fork,
@@ -174,7 +170,7 @@ def build(build_dir):
                         "-DCMAKE_BUILD_TYPE=RelWithDebInfo"], check=True)
     subprocess.run(["cmake", "--build", build_dir, "--target", "fokarium",
                     "fokarium_empty_window"], check=True)
-    suffix = ".exe" if harness.Launcher.windows() else ""
+    suffix = current_launcher().program_suffix
     return (os.path.join(build_dir, "app", "fokarium" + suffix),
             os.path.join(build_dir, "bench", "fokarium_empty_window" + suffix))
 
@@ -241,19 +237,19 @@ def main():
     parser.add_argument("--empty", help="the fokarium_empty_window binary")
     parser.add_argument("--build-dir", help="where the two programs are built (build/release, "
                         "or build/windows with --launcher wine)")
-    parser.add_argument("--launcher", default="native", choices=("native", "wine"),
+    parser.add_argument("--launcher", default="native", choices=tuple(LAUNCHERS),
                         help="wine: the Windows build, under Wine")
     args = parser.parse_args()
-    harness.Launcher.choose(args.launcher)
+    choose_launcher(args.launcher)
     if not args.program or not args.empty:
-        default = "windows" if harness.Launcher.windows() else "release"
+        default = "windows" if on_windows() else "release"
         args.program, args.empty = build(args.build_dir
                                          or os.path.join(SOURCE_DIR, "build", default))
 
     session = XSession(window_manager=True)
     atexit.register(session.close)
-    if harness.Launcher.windows():
-        wine = session.wine_prefix()
+    if on_windows():
+        wine = wine_prefix(session)
         session.start(["wineserver", "--persistent", "--foreground"],
                       extra_env=wine.environment())
     bench = Bench(session, args)

@@ -8,8 +8,9 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import harness  # noqa: E402
-from harness import START_TIMEOUT, wait_for  # noqa: E402
+from harness.processes import START_TIMEOUT, wait_for  # noqa: E402
+from harness.testcase import ProgramTestCase, main  # noqa: E402
+from harness.xsession import XSession  # noqa: E402
 
 
 def descendants(node):
@@ -38,7 +39,7 @@ class AccessibilityTree(unittest.TestCase):
     # state, the countdown, then entering and a new batch.
     @classmethod
     def setUpClass(cls):
-        cls.session = harness.XSession(window_manager=False, accessibility=True)
+        cls.session = XSession(window_manager=False, accessibility=True)
         cls.addClassCleanup(cls.session.close)
         # This process reads the tree: it joins the session's bus before pyatspi connects.
         for name in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS"):
@@ -46,7 +47,7 @@ class AccessibilityTree(unittest.TestCase):
         import pyatspi
         cls.pyatspi = pyatspi
         cls.program = cls.session.start_program(
-            harness.ProgramTestCase.binary,
+            ProgramTestCase.binary,
             {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1"})
         cls.app = wait_for(cls.find_application, START_TIMEOUT, "the program on the AT-SPI bus")
         cls.frame = wait_for(lambda: cls.app.childCount and cls.app.getChildAtIndex(0),
@@ -141,4 +142,4 @@ class AccessibilityTree(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    harness.main()
+    main()

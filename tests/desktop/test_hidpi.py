@@ -10,9 +10,12 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import harness  # noqa: E402
-from harness import (BATCH_BUTTON, ENTER_PICTURE, GRID, GROUP_BOX_ORIGIN, LOGO, OUTER_HEIGHT,  # noqa: E402
-                     OUTER_WIDTH, PREFACE, START_TIMEOUT, Rect, wait_for)
+from harness.form import (BATCH_BUTTON, ENTER_PICTURE, GRID, GROUP_BOX_ORIGIN, LOGO,  # noqa: E402
+                          OUTER_HEIGHT, OUTER_WIDTH, PREFACE, Rect)
+from harness.launchers import on_windows, scale_factors  # noqa: E402
+from harness.processes import START_TIMEOUT, wait_for  # noqa: E402
+from harness.testcase import ProgramTestCase, main  # noqa: E402
+from harness.xsession import XSession  # noqa: E402
 
 CELL_1_MIDDLE = Rect(65, 45, 80, 120)  # where cell 1's number is; blank on the cover
 EDGE_OF_CELLS_1_2 = Rect(195, 27, 1, 1)  # a sunken edge; white on the cover
@@ -78,8 +81,8 @@ class Run:
 
     def __init__(self, scale):
         self.scale = scale
-        with harness.XSession(1600, 1400, scale=scale) as session:
-            self.program = program = session.start_program(harness.ProgramTestCase.binary)
+        with XSession(1600, 1400, scale=scale) as session:
+            self.program = program = session.start_program(ProgramTestCase.binary)
             program.wait_window()
             self.frame = session.frame_extents(program.window)
             self.origin = (program.client.left, program.client.top)
@@ -127,7 +130,7 @@ class HighDpi(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.plain = Run(1)
-        cls.scaled = [Run(scale) for scale in harness.scale_factors()]
+        cls.scaled = [Run(scale) for scale in scale_factors()]
 
     def test_every_run_ends_on_esc_with_status_0(self):
         self.assertEqual([run.exit_code for run in [self.plain] + self.scaled],
@@ -137,7 +140,7 @@ class HighDpi(unittest.TestCase):
         for run in self.scaled:
             # To the pixel, give or take the rounding of the frame to whole logical pixels.
             self.assertLessEqual(abs(run.width - run.scale * self.plain.width), 2, run.scale)
-        if harness.on_windows():
+        if on_windows():
             # The frame is openbox's; the program sizes its client area by the frame Windows
             # reports, which scales with the screen: so does the client area's height.
             for run in self.scaled:
@@ -211,4 +214,4 @@ class HighDpi(unittest.TestCase):
             self.assert_drawn_at_device_resolution(sharp, plain, run.scale)
 
 if __name__ == "__main__":
-    harness.main()
+    main()

@@ -13,7 +13,9 @@ import unittest
 import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import harness  # noqa: E402
+from harness.processes import START_TIMEOUT  # noqa: E402
+from harness.testcase import main  # noqa: E402
+from harness.xsession import XSession  # noqa: E402
 
 BUILD_DIR = os.environ.get("FOKARIUM_BUILD_DIR", "")
 APP_ID = os.environ.get("FOKARIUM_APP_ID", "io.github.fokarium.Fokarium")
@@ -218,14 +220,14 @@ class DebianPackage(unittest.TestCase):
         self.assertNotIn(BUILD_DIR, self.readelf("--dynamic"), "no run path into the build tree")
         wm_class = read_desktop_entry(os.path.join(root, DESKTOP_ENTRY))["StartupWMClass"]
         # The session's clean environment has nothing that points into the build tree.
-        with harness.XSession() as session:
+        with XSession() as session:
             packaged = session.start_program(program, cwd=root)
             packaged.wait_window()
             self.assertIn(f'"{wm_class}"', session.tool("xprop", "-id", packaged.window,
-                                                         "WM_CLASS"))
+                                                        "WM_CLASS"))
             session.tool("xdotool", "windowactivate", "--sync", packaged.window, "key", "Escape",
                          check=True)
-            self.assertEqual(packaged.wait_exit(harness.START_TIMEOUT), 0, packaged.stderr())
+            self.assertEqual(packaged.wait_exit(START_TIMEOUT), 0, packaged.stderr())
 
 if __name__ == "__main__":
-    harness.main()
+    main()

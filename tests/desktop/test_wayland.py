@@ -10,8 +10,11 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import harness  # noqa: E402
-from harness import COVER, START_TIMEOUT, wait_for  # noqa: E402
+from harness.form import COVER  # noqa: E402
+from harness.processes import (START_TIMEOUT, Child, clean_environment, missing,  # noqa: E402
+                               needs_commands, wait_for)
+from harness.testcase import ProgramTestCase, main  # noqa: E402
+from harness.xsession import XSession  # noqa: E402
 
 APP_ID = os.environ.get("FOKARIUM_APP_ID", "io.github.fokarium.Fokarium")
 # At the start the white cover fills the window's client area, less what the window's
@@ -29,14 +32,14 @@ class Compositor:
     the harness (and the X display it runs in, for the X11 backend)."""
 
     def __init__(self, backend, env, folder):
-        harness.needs_commands("weston", "weston-screenshooter")
+        needs_commands("weston", "weston-screenshooter")
         runtime = os.path.join(folder, "runtime")
         os.mkdir(runtime, 0o700)
         self.socket = os.path.join(runtime, "wayland-fokarium")
         self.env = dict(env, XDG_RUNTIME_DIR=runtime)
         self.log_path = os.path.join(folder, f"weston-{backend}.log")
         with open(self.log_path, "wb") as log:
-            self.child = harness.Child(
+            self.child = Child(
                 ["weston", f"--backend={backend}-backend.so", "--use-pixman", "--no-config",
                  "--debug", "--socket=wayland-fokarium", "--width=1024", "--height=768"],
                 self.env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
@@ -49,7 +52,7 @@ class Compositor:
             self.child.stop()
             with open(self.log_path, errors="replace") as log:
                 tail = log.read().strip().splitlines()[-5:]
-            harness.missing(f"a working weston {backend} backend; its log ends: {tail}")
+            missing(f"a working weston {backend} backend; its log ends: {tail}")
         self.client_env = dict(self.env, WAYLAND_DISPLAY="wayland-fokarium",
                                QT_QPA_PLATFORM="wayland")
 
@@ -80,13 +83,13 @@ class Wayland(unittest.TestCase):
             # tests/lsan.supp) is made in a driver that is unloaded before the check, and only
             # a full stack shows the library that called it.
             env["ASAN_OPTIONS"] += ":fast_unwind_on_malloc=0"
-        program = harness.Child([harness.ProgramTestCase.binary], env,
-                                stdin=subprocess.DEVNULL, **options)
+        program = Child([ProgramTestCase.binary], env,
+                        stdin=subprocess.DEVNULL, **options)
         self.addCleanup(program.stop)
         return program
 
     def test_starts_and_shows_its_window_under_the_headless_backend(self):
-        compositor = Compositor("headless", harness.clean_environment(self.folder), self.folder)
+        compositor = Compositor("headless", clean_environment(self.folder), self.folder)
         self.addCleanup(compositor.close)
         shots = os.path.join(self.folder, "shots")
         os.mkdir(shots)
@@ -104,7 +107,7 @@ class Wayland(unittest.TestCase):
         self.assertIn("xdg_toplevel", messages)
 
     def test_ends_on_esc_with_status_0(self):
-        with harness.XSession(window_manager=False) as session:
+        with XSession(window_manager=False) as session:
             compositor = Compositor("x11", session.environment(), self.folder)
             self.addCleanup(compositor.close)
             compositor.client_env.pop("DISPLAY")  # the program must not fall back to X11
@@ -124,4 +127,4 @@ class Wayland(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    harness.main()
+    main()

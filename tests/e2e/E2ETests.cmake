@@ -1,8 +1,8 @@
 # The end-to-end scripts, registered once for each build: the Linux program runs natively, the
-# Windows program under Wine (the harness's launcher switch). Each script starts its own Xvfb and
-# openbox on a free display, runs the real program and drives it through real input (see
-# harness.py, which the desktop tests share). A script exits with 77 when it could only skip
-# (outside CI); under CI=true a skip fails.
+# Windows program under Wine (the harness's launcher switch, harness/launchers.py). Each script
+# starts its own Xvfb and openbox on a free display, runs the real program and drives it through
+# real input (see the package harness/, which the desktop tests share). A script exits with 77
+# when it could only skip (outside CI); under CI=true a skip fails.
 set(FOKARIUM_E2E_SCRIPTS
     Window test_window.py
     Cover test_cover.py

@@ -2,13 +2,18 @@
 drag, the drop-down list, and the title bar with its buttons (minimize and restore keep the
 state)."""
 
-import harness
-from harness import (AGREEMENT, ENTER_PICTURE, SIZE_ITEMS, SIZE_SELECTOR, SIZE_SELECTOR_TEXT,
-                     ProgramTestCase, Rect, enter, luminance, press_batch_button, read_grid,
-                     read_text)
-import screen_checks
-from harness import BASE_LABEL_POINT, COVER_BLANK_POINT
-from screen_checks import cover_point
+from harness.actions import answer_no_by_escape, enter, press_batch_button
+from harness.form import (AGREEMENT, BASE_LABEL_POINT, COVER_BLANK_POINT, ENTER_PICTURE,
+                          FIRST_3X3, QUESTION_NAME, SIZE_ITEMS, SIZE_SELECTOR, SIZE_SELECTOR_TEXT,
+                          WINDOW_NAME, Rect)
+from harness.launchers import small_text_legible
+from harness.processes import SCREEN_TIMEOUT
+from harness.program import cover_point
+from harness.reading import (DIGITS, agreement_ticked, count_pixels, cover_shown, has_ink,
+                             is_focus_blue, is_ink, is_white,
+                             logo_and_signature_hidden_on_the_cover, logo_shown, luminance,
+                             read_grid, read_text, signature_shown, size_shown)
+from harness.testcase import ProgramTestCase, main
 
 # Points of the check box's 208 x 42 rectangle away from its mark and its caption's text.
 AGREEMENT_POINTS = {
@@ -26,10 +31,10 @@ class AgreementBoxTest(ProgramTestCase):
             with self.subTest(point=name):
                 program = self.start()
                 program.session.click(*cover_point(program, point))
-                question = self.wait(lambda: program.session.find_windows(harness.QUESTION_NAME),
-                                     harness.SCREEN_TIMEOUT, "the question")[0]
-                self.assertFalse(harness.agreement_ticked(program), "un-ticked")
-                screen_checks.answer_no_by_escape(program, question)
+                question = self.wait(lambda: program.session.find_windows(QUESTION_NAME),
+                                     SCREEN_TIMEOUT, "the question")[0]
+                self.assertFalse(agreement_ticked(program), "un-ticked")
+                answer_no_by_escape(program, question)
                 program.stop()
 
 
@@ -48,14 +53,14 @@ class DragTest(ProgramTestCase):
                 session.tool("xdotool", "mousedown", button, check=True)
                 self.addCleanup(session.tool, "xdotool", "mouseup", button)
                 session.move(*cover_point(program, picture))
-                self.wait(lambda: screen_checks.logo_shown(program)
-                          and screen_checks.signature_shown(program),
-                          harness.SCREEN_TIMEOUT, "the logo and the signature")
+                self.wait(lambda: logo_shown(program)
+                          and signature_shown(program),
+                          SCREEN_TIMEOUT, "the logo and the signature")
                 session.move(*cover_point(program, BASE_LABEL_POINT))
-                self.wait(lambda: screen_checks.logo_and_signature_hidden_on_the_cover(program),
-                          harness.SCREEN_TIMEOUT, "the logo and the signature to hide on the cover")
+                self.wait(lambda: logo_and_signature_hidden_on_the_cover(program),
+                          SCREEN_TIMEOUT, "the logo and the signature to hide on the cover")
                 session.tool("xdotool", "mouseup", button, check=True)
-                self.assertTrue(harness.cover_shown(program), "no press reached the picture")
+                self.assertTrue(cover_shown(program), "no press reached the picture")
                 program.stop()
 
 
@@ -68,9 +73,9 @@ def is_reddish(pixel):
 def item_text(row):
     """The text of one row of the opened list; the current row is drawn light on the highlight."""
     pixels = list(row.getdata())
-    highlighted = sum(map(screen_checks.is_focus_blue, pixels)) > len(pixels) // 2
+    highlighted = sum(map(is_focus_blue, pixels)) > len(pixels) // 2
     keep = (lambda p: luminance(p) > 150) if highlighted else (lambda p: luminance(p) < 160)
-    return read_text(row, keep=keep, whitelist=harness.DIGITS + "x")
+    return read_text(row, keep=keep, whitelist=DIGITS + "x")
 
 
 class SizeSelectorTest(ProgramTestCase):
@@ -79,15 +84,15 @@ class SizeSelectorTest(ProgramTestCase):
         session = program.session
         enter(program)
         field = program.capture(SIZE_SELECTOR_TEXT)
-        white = harness.count_pixels(field, harness.is_white)
+        white = count_pixels(field, is_white)
         self.assertGreater(white, field.width * field.height * 3 // 4, "a white field")
 
         before = set(session.find_windows(classname="fokarium"))
         program.click_on(SIZE_SELECTOR)
         popup = self.wait(lambda: set(session.find_windows(classname="fokarium")) - before,
-                          harness.SCREEN_TIMEOUT, "the list to open").pop()
+                          SCREEN_TIMEOUT, "the list to open").pop()
         self.wait(lambda: session.client_rect(popup).height > 2 * SIZE_SELECTOR.height,
-                  harness.SCREEN_TIMEOUT, "the list's full height")
+                  SCREEN_TIMEOUT, "the list's full height")
         rect = session.client_rect(popup)
         field_rect = program.rect_on_screen(SIZE_SELECTOR)
         # Below the field; the list may cover the field's bottom edge (Windows' style draws it
@@ -100,12 +105,12 @@ class SizeSelectorTest(ProgramTestCase):
             step = shot.height / len(SIZE_ITEMS)
             rows = [shot.crop((2, round(i * step) + 1, shot.width - 2, round((i + 1) * step) - 1))
                     for i in range(len(SIZE_ITEMS))]
-            if not harness.small_text_legible():  # one item of text in each row
-                return [SIZE_ITEMS[i] if harness.has_ink(row, keep=harness.is_ink) else ""
+            if not small_text_legible():  # one item of text in each row
+                return [SIZE_ITEMS[i] if has_ink(row, keep=is_ink) else ""
                         for i, row in enumerate(rows)]
             return [item_text(row) for row in rows]
 
-        self.wait(lambda: items() == list(SIZE_ITEMS), harness.SCREEN_TIMEOUT,
+        self.wait(lambda: items() == list(SIZE_ITEMS), SCREEN_TIMEOUT,
                   f"the items {SIZE_ITEMS} in order")
         session.key("Escape")
 
@@ -121,9 +126,9 @@ class TitleBarTest(ProgramTestCase):
         bar = session.screenshot(Rect(frame.left + left, frame.top, frame.width - left - right,
                                       top))
         icon = bar.crop((0, 0, top, top))
-        self.assertGreaterEqual(harness.count_pixels(icon, is_reddish), 20, "the grid's red lines")
+        self.assertGreaterEqual(count_pixels(icon, is_reddish), 20, "the grid's red lines")
         caption = bar.crop((bar.width // 4, 0, bar.width * 3 // 4, top))
-        self.assertTrue(harness.has_ink(caption, keep=lambda p: luminance(p) > 230),
+        self.assertTrue(has_ink(caption, keep=lambda p: luminance(p) > 230),
                         "the caption's light text")
 
         # openbox draws a maximize button whatever a window asks; a click on it does nothing.
@@ -132,20 +137,20 @@ class TitleBarTest(ProgramTestCase):
         session.click(close_x - BUTTON_STEP, button_y)
         session.click(close_x - 2 * BUTTON_STEP, button_y)
         self.wait(lambda: "Iconic" in session.tool("xprop", "-id", program.window, "WM_STATE"),
-                  harness.SCREEN_TIMEOUT, "the window minimized")
+                  SCREEN_TIMEOUT, "the window minimized")
         self.assertNotIn("MAXIMIZED", session.property(program.window, "_NET_WM_STATE") or "")
 
         session.tool("xdotool", "windowactivate", program.window)
-        self.wait(lambda: program.window in session.find_windows(harness.WINDOW_NAME),
-                  harness.SCREEN_TIMEOUT, "the window restored")
+        self.wait(lambda: program.window in session.find_windows(WINDOW_NAME),
+                  SCREEN_TIMEOUT, "the window restored")
         # openbox animates the restore; the frame comes back to its place.
-        self.wait(lambda: session.frame_rect(program.window) == frame, harness.SCREEN_TIMEOUT,
+        self.wait(lambda: session.frame_rect(program.window) == frame, SCREEN_TIMEOUT,
                   f"the frame back at {frame}")
-        self.wait(lambda: read_grid(program, 3) == harness.FIRST_3X3, harness.SCREEN_TIMEOUT,
+        self.wait(lambda: read_grid(program, 3) == FIRST_3X3, SCREEN_TIMEOUT,
                   "the same numbers after restoring")
-        self.assertEqual(harness.size_shown(program), "3x3")
+        self.assertEqual(size_shown(program), "3x3")
         self.assertTrue(program.running())
 
 
 if __name__ == "__main__":
-    harness.main()
+    main()

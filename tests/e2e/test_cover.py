@@ -3,10 +3,13 @@ among the ways out in test_window.py)."""
 
 import time
 
-import harness
-import screen_checks
-from harness import ENTER_PICTURE, QUESTION_NAME, SCREEN_TIMEOUT, ProgramTestCase
-from screen_checks import cover_up
+from harness.actions import click_answer, untick_for_the_question
+from harness.form import BATCH_BUTTON, CELL_EDGE, COUNTDOWN, ENTER_PICTURE, QUESTION_NAME, cell_rect
+from harness.launchers import restack_question
+from harness.processes import SCREEN_TIMEOUT
+from harness.reading import (agreement_ticked, caption_ink, countdown_value, cover_up, has_ink,
+                             is_red, is_white, luminance, read_grid, read_text, size_shown)
+from harness.testcase import ProgramTestCase, main
 
 
 class CountdownTest(ProgramTestCase):
@@ -16,12 +19,12 @@ class CountdownTest(ProgramTestCase):
         # Straight X reads of the countdown see every number even on a loaded machine; the
         # numbers are read afterwards, from each different picture.
         client = program.session.client
-        countdown = program.rect_on_screen(harness.COUNTDOWN)
+        countdown = program.rect_on_screen(COUNTDOWN)
         pictures = []
 
         def cover_gone():
             picture = client.grab_image(countdown)
-            if not harness.has_ink(picture, keep=harness.is_red):
+            if not has_ink(picture, keep=is_red):
                 return True
             if not pictures or picture.tobytes() != pictures[-1].tobytes():
                 pictures.append(picture)
@@ -35,7 +38,7 @@ class CountdownTest(ProgramTestCase):
         self.assertLessEqual(gone_at - shown_at, 14.0)
         seen = []
         for picture in pictures:
-            text = harness.read_text(picture, keep=harness.is_red)
+            text = read_text(picture, keep=is_red)
             if text and (not seen or seen[-1] != int(text)):  # none while a number is drawn
                 seen.append(int(text))
         self.assertEqual(seen, sorted(seen, reverse=True), "the countdown only goes down")
@@ -43,19 +46,19 @@ class CountdownTest(ProgramTestCase):
         self.assertGreaterEqual(len(set(seen)), 5, seen)
 
         screen = program.session.screenshot()
-        self.assertEqual(harness.read_grid(program, 3, screen), [""] * 9)
+        self.assertEqual(read_grid(program, 3, screen), [""] * 9)
         for k in range(1, 10):
-            cell = program.capture(harness.cell_rect(3, k), screen)
+            cell = program.capture(cell_rect(3, k), screen)
             with self.subTest(cell=k):
-                inside = cell.crop((harness.CELL_EDGE, harness.CELL_EDGE,
-                                    cell.width - harness.CELL_EDGE,
-                                    cell.height - harness.CELL_EDGE))
-                self.assertTrue(all(map(harness.is_white, inside.getdata())), "white, no digit")
+                inside = cell.crop((CELL_EDGE, CELL_EDGE,
+                                    cell.width - CELL_EDGE,
+                                    cell.height - CELL_EDGE))
+                self.assertTrue(all(map(is_white, inside.getdata())), "white, no digit")
                 edge = [cell.getpixel((0, y)) for y in range(cell.height)]
-                self.assertTrue(all(harness.luminance(p) < 240 for p in edge), "sunken edge")
-        self.assertEqual(harness.size_shown(program, screen), "3x3")
-        caption = program.capture(harness.BATCH_BUTTON.inset(6), screen)
-        self.assertTrue(harness.has_ink(caption, keep=harness.caption_ink), "the button's caption")
+                self.assertTrue(all(luminance(p) < 240 for p in edge), "sunken edge")
+        self.assertEqual(size_shown(program, screen), "3x3")
+        caption = program.capture(BATCH_BUTTON.inset(6), screen)
+        self.assertTrue(has_ink(caption, keep=caption_ink), "the button's caption")
 
 
 # The pause after a press on the enter picture is half a second. Load only lengthens what a trial
@@ -137,7 +140,7 @@ class EnterTest(ProgramTestCase):
 class AgreementTest(ProgramTestCase):
     def start_and_untick(self):
         try:
-            return screen_checks.untick_for_the_question(self.start)
+            return untick_for_the_question(self.start)
         except (AssertionError, TimeoutError) as error:
             self.fail(str(error))
 
@@ -145,20 +148,20 @@ class AgreementTest(ProgramTestCase):
         session = program.session
         self.wait(lambda: question not in session.find_windows(QUESTION_NAME), SCREEN_TIMEOUT,
                   "the question to close")
-        self.wait(lambda: harness.agreement_ticked(program), SCREEN_TIMEOUT, "the tick back")
+        self.wait(lambda: agreement_ticked(program), SCREEN_TIMEOUT, "the tick back")
         self.assertTrue(program.running())
 
     def test_no_keeps_the_program_and_the_countdown_waits_for_the_answer(self):
         program, question = self.start_and_untick()
-        self.wait(lambda: not harness.agreement_ticked(program), SCREEN_TIMEOUT,
+        self.wait(lambda: not agreement_ticked(program), SCREEN_TIMEOUT,
                   "the box to show no tick")
-        stopped_at = harness.countdown_value(program)
+        stopped_at = countdown_value(program)
         deadline = time.monotonic() + 2.5
         while time.monotonic() < deadline:
-            self.assertEqual(harness.countdown_value(program), stopped_at, "countdown stopped")
-        screen_checks.click_answer(program, question, "否")
+            self.assertEqual(countdown_value(program), stopped_at, "countdown stopped")
+        click_answer(program, question, "否")
         self.assertAnsweredNo(program, question)
-        self.wait(lambda: (harness.countdown_value(program) or 99) < stopped_at, 5.0,
+        self.wait(lambda: (countdown_value(program) or 99) < stopped_at, 5.0,
                   "the countdown to go on")
 
     def test_the_window_takes_no_input_while_the_question_is_open(self):
@@ -172,8 +175,8 @@ class AgreementTest(ProgramTestCase):
         while time.monotonic() < watch_until:
             self.assertTrue(cover_up(program), "the cover went while the question was open")
         self.assertIn(question, program.session.find_windows(QUESTION_NAME))
-        harness.restack_question(program.session, question)
-        screen_checks.click_answer(program, question, "否")
+        restack_question(program.session, question)
+        click_answer(program, question, "否")
         self.assertAnsweredNo(program, question)
         self.assertTrue(cover_up(program), "the cover is still up")
 
@@ -184,4 +187,4 @@ class AgreementTest(ProgramTestCase):
 
 
 if __name__ == "__main__":
-    harness.main()
+    main()

@@ -1,13 +1,15 @@
 """What only the real window shows of the cover: clicks on the controls beneath it do nothing, the
 countdown leaves no trace of its old text, and the logo hides again on the base label."""
 
-import harness
-from harness import (BATCH_BUTTON, COUNTDOWN, ENTER_PICTURE, SIZE_SELECTOR, ProgramTestCase,
-                     cell_rect, cells_inked, countdown_value, cover_shown, enter,
-                     press_batch_button, read_grid)
-import screen_checks
-from harness import BASE_LABEL_POINT
-from screen_checks import cover_point, ink_box, logo_shown, signature_shown
+from harness.actions import enter, press_batch_button
+from harness.form import (BASE_LABEL_POINT, BATCH_BUTTON, COUNTDOWN, ENTER_PICTURE, FIRST_3X3,
+                          SIZE_SELECTOR, cell_rect)
+from harness.processes import SCREEN_TIMEOUT
+from harness.program import cover_point
+from harness.reading import (cells_inked, countdown_value, cover_shown, ink_box, is_ink, is_red,
+                             is_white, logo_and_signature_hidden_on_the_cover, logo_shown,
+                             normal_weight_text, read_grid, signature_shown, size_shown)
+from harness.testcase import ProgramTestCase, main
 
 COUNTDOWN_PIXELS = 29  # the countdown's character height
 
@@ -21,9 +23,9 @@ class CoverScreenTest(ProgramTestCase):
         enter(program)
         screen = program.session.screenshot()
         self.assertEqual(cells_inked(program, 3, screen), [False] * 9, "an empty grid")
-        self.assertEqual(harness.size_shown(program, screen), "3x3")
+        self.assertEqual(size_shown(program, screen), "3x3")
         press_batch_button(program, 3)
-        self.assertEqual(read_grid(program, 3), harness.FIRST_3X3, "the first batch")
+        self.assertEqual(read_grid(program, 3), FIRST_3X3, "the first batch")
 
     def test_the_countdown_shows_only_its_new_text(self):
         program = self.start()
@@ -35,13 +37,13 @@ class CoverScreenTest(ProgramTestCase):
 
         # Once "10" has become a one-digit number, no ink of "1" or "0" stays: the red ink is one
         # digit, centred in the 40 px label.
-        value, shot = self.wait(one_digit_on_screen, harness.SCREEN_TIMEOUT, "one digit")
-        left, top, right, bottom = ink_box(shot, harness.is_red)
-        digit = ink_box(screen_checks.normal_weight_text(str(value), COUNTDOWN_PIXELS),
-                        harness.is_ink)
+        value, shot = self.wait(one_digit_on_screen, SCREEN_TIMEOUT, "one digit")
+        left, top, right, bottom = ink_box(shot, is_red)
+        digit = ink_box(normal_weight_text(str(value), COUNTDOWN_PIXELS),
+                        is_ink)
         self.assertLessEqual(right - left, (digit[2] - digit[0]) * 1.5, f"only {value}")
         self.assertLessEqual(abs((left + right) / 2 - COUNTDOWN.width / 2), 3, "centred")
-        any_ink = ink_box(shot, lambda p: not harness.is_white(p))
+        any_ink = ink_box(shot, lambda p: not is_white(p))
         self.assertLessEqual(max(left - any_ink[0], top - any_ink[1], any_ink[2] - right,
                                  any_ink[3] - bottom), 2, "nothing but the digit's edges")
 
@@ -51,11 +53,11 @@ class CoverScreenTest(ProgramTestCase):
         self.assertFalse(logo_shown(program) or signature_shown(program))
         session.move(*cover_point(program, ENTER_PICTURE.centre))
         self.wait(lambda: logo_shown(program) and signature_shown(program),
-                  harness.SCREEN_TIMEOUT, "the logo and the signature")
+                  SCREEN_TIMEOUT, "the logo and the signature")
         session.move(*cover_point(program, BASE_LABEL_POINT))
-        self.wait(lambda: screen_checks.logo_and_signature_hidden_on_the_cover(program),
-                  harness.SCREEN_TIMEOUT, "the logo and the signature to hide on the cover")
+        self.wait(lambda: logo_and_signature_hidden_on_the_cover(program),
+                  SCREEN_TIMEOUT, "the logo and the signature to hide on the cover")
 
 
 if __name__ == "__main__":
-    harness.main()
+    main()

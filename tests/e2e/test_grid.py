@@ -1,8 +1,11 @@
 """The grid under the cover: batches of numbers and the sizes, read back from the screen."""
 
-import harness
-from harness import (FIRST_3X3, HIGHLIGHT, HIGHLIGHTED, ProgramTestCase, cells_inked, choose_size,
-                     enter, press_batch_button, read_grid, text_colours)
+from harness.actions import choose_size, enter, press_batch_button
+from harness.form import FIRST_3X3, HIGHLIGHT, HIGHLIGHTED
+from harness.launchers import small_text_legible
+from harness.processes import SCREEN_TIMEOUT
+from harness.reading import cells_inked, read_grid, size_shown, text_colours
+from harness.testcase import ProgramTestCase, main
 
 # Every run draws from the same generator state, so the first batches are always these.
 SECOND_3X3 = ["8", "6", "9", "4", "1", "7", "5", "3", "2"]
@@ -12,7 +15,7 @@ FIRST_4X4 = ["10", "4", "15", "5", "2", "13", "7", "3", "1", "12", "8", "14", "9
 # program, from the generator's rule: the 4 x 4 batch after the two 3 x 3 ones, and the 3 x 3
 # batch after a 6 x 6 one.
 THIRD_BATCH_AT_4X4 = ["12", "7", "16", "4", "11", "14", "10", "9", "6", "5", "13", "15", "3", "1",
-                   "8", "2"]
+                      "8", "2"]
 AFTER_6X6_AT_3X3 = ["1", "9", "2", "4", "3", "7", "8", "6", "5"]
 BLACK = (0, 0, 0)
 
@@ -23,7 +26,7 @@ def expected_colours(size):
 
 class GridTest(ProgramTestCase):
     def assertEmptyGrid(self, program, size):
-        self.wait(lambda: not any(cells_inked(program, size)), harness.SCREEN_TIMEOUT,
+        self.wait(lambda: not any(cells_inked(program, size)), SCREEN_TIMEOUT,
                   f"the {size}x{size} cells to be empty")
 
     def test_batches_then_a_change_of_size(self):
@@ -36,8 +39,8 @@ class GridTest(ProgramTestCase):
         self.assertEqual(read_grid(program, 3), SECOND_3X3)
 
         choose_size(program, "4x4")
-        if harness.small_text_legible():
-            self.wait(lambda: harness.size_shown(program) == "4x4", harness.SCREEN_TIMEOUT,
+        if small_text_legible():
+            self.wait(lambda: size_shown(program) == "4x4", SCREEN_TIMEOUT,
                       "the field to show 4x4")
         self.assertEmptyGrid(program, 4)
         self.assertEqual(read_grid(program, 4), [""] * 16)
@@ -72,4 +75,4 @@ class GridTest(ProgramTestCase):
 
 
 if __name__ == "__main__":
-    harness.main()
+    main()

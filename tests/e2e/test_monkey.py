@@ -32,13 +32,15 @@ import collections
 import os
 import random
 import re
-import select
 import sys
 import time
 
-import harness
-from harness import QUESTION_NAME, SCREEN_TIMEOUT, ProgramTestCase, wait_for
-from screen_checks import cover_up
+from harness.actions import choose_size, enter, press_batch_button
+from harness.form import AGREEMENT, ENTER_PICTURE, QUESTION_NAME, SIZE_ITEMS, cell_rect
+from harness.launchers import small_text_legible
+from harness.processes import SCREEN_TIMEOUT, resident_kb, wait_for
+from harness.reading import cover_up, size_shown
+from harness.testcase import ProgramTestCase, main
 
 EVENTS = int(os.environ.get("FOKARIUM_MONKEY_EVENTS", "2000"))
 SEED = int(os.environ.get("FOKARIUM_MONKEY_SEED", "20261211"))
@@ -51,14 +53,6 @@ RSS_GROWTH_LIMIT_KB = 1024
 SANITIZER_REPORT = re.compile(r"(Address|Leak|UndefinedBehavior|Thread)Sanitizer|runtime error:")
 KEYS = ([chr(c) for c in range(ord("a"), ord("z") + 1)] + [str(d) for d in range(10)]
         + ["Tab", "space", "Return", "Left", "Right", "Up", "Down"])
-
-
-def resident_kb(pid):
-    with open(f"/proc/{pid}/status") as status:
-        for line in status:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    raise ValueError("no VmRSS")
 
 
 def measures_memory(binary):
@@ -90,49 +84,6 @@ def inside(rect, x, y):
     return rect.left <= x < rect.left + rect.width and rect.top <= y < rect.top + rect.height
 
 
-class WindowManagerRoundTrip:
-    """Waits until the window manager has handled everything sent before.
-
-    openbox takes each button press on a window first (it focuses and raises the window on it)
-    and passes it on to the program only then, so a ping sent to the program right after a click
-    can overtake the click: the program would answer before it has seen it. openbox answers the
-    request for a window's frame extents (here of a window of the test's own, never shown) in
-    turn with its other events, so once the answer is there, the press has gone on to the
-    program, before any ping sent after it."""
-
-    def __init__(self, display_name):
-        from Xlib import X
-        from Xlib import display as xdisplay
-        self._X = X
-        self.display = xdisplay.Display(display_name)
-        root = self.display.screen().root
-        self.window = root.create_window(0, 0, 1, 1, 0, X.CopyFromParent,
-                                         event_mask=X.PropertyChangeMask)
-        self._request = self.display.intern_atom("_NET_REQUEST_FRAME_EXTENTS")
-        self._extents = self.display.intern_atom("_NET_FRAME_EXTENTS")
-        self._root = root
-
-    def close(self):
-        self.display.close()
-
-    def wait(self, timeout=SCREEN_TIMEOUT):
-        from Xlib.protocol import event
-        X = self._X
-        self._root.send_event(
-            event.ClientMessage(window=self.window, client_type=self._request,
-                                data=(32, [0, 0, 0, 0, 0])),
-            event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
-        self.display.flush()
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            while self.display.pending_events():
-                got = self.display.next_event()
-                if got.type == X.PropertyNotify and got.atom == self._extents:
-                    return
-            select.select([self.display.fileno()], [], [], 0.05)
-        raise TimeoutError(f"the window manager did not answer within {timeout:.0f} s")
-
-
 class CountdownEnded(Exception):
     """The countdown ended the cover before the monkey's cover events were done."""
 
@@ -140,8 +91,6 @@ class CountdownEnded(Exception):
 class MonkeyTest(ProgramTestCase):
     def setUp(self):
         self.session.client  # watches for new windows from before the first start
-        self.window_manager = WindowManagerRoundTrip(self.session.display)
-        self.addCleanup(self.window_manager.close)
         self.events = random.Random(f"{SEED} events")
         self.answers = random.Random(f"{SEED} answers")
         self.record = []  # every event and answer of the run, in order
@@ -193,7 +142,7 @@ class MonkeyTest(ProgramTestCase):
         kind = rng.choices(("move", "click", "double", "drag", "right", "wheel", "key", "box"),
                            weights=(3, 3, 1, 1, 1, 1, 3, 1 if cover else 0))[0]
         if kind == "box":  # a click anywhere in the agreement box, which only the cover holds
-            box = program.rect_on_screen(harness.AGREEMENT)
+            box = program.rect_on_screen(AGREEMENT)
             x, y = box.left + rng.randrange(box.width), box.top + rng.randrange(box.height)
             self.note(f"click on the agreement box at {x - program.client.left},"
                       f"{y - program.client.top}")
@@ -226,7 +175,7 @@ class MonkeyTest(ProgramTestCase):
             client.buttons(("move", x, y), *[("press", button), ("release", button)]
                            * rng.randint(1, 3))
         return kind in ("click", "double", "drag") and inside(
-            program.rect_on_screen(harness.ENTER_PICTURE), x, y)
+            program.rect_on_screen(ENTER_PICTURE), x, y)
 
     # The question ------------------------------------------------------------------------------
 
@@ -283,10 +232,11 @@ class MonkeyTest(ProgramTestCase):
         the answer was "是", whether the event was a left press on the enter picture)."""
         entered = self.random_event(life.program, cover)
         life.count_event()
-        try:
-            self.window_manager.wait()
-        except TimeoutError as error:
-            self.fail_with_log(str(error))
+        # openbox takes each button press on a window first (it focuses and raises the window
+        # on it) and passes it on to the program only then, so a ping sent to the program right
+        # after a click could overtake the click: the window manager's answer comes first.
+        if not self.session.client.window_manager_answers(SCREEN_TIMEOUT):
+            self.fail_with_log(f"the window manager did not answer within {SCREEN_TIMEOUT:.0f} s")
         self.check_alive(life)
         question = self.open_question(life.program)
         if not question:
@@ -315,7 +265,7 @@ class MonkeyTest(ProgramTestCase):
             return self.untick_and_say_yes(life)
         self.close_popups(program)  # it would take the press
         self.note("press on the enter picture")
-        harness.enter(program)
+        enter(program)
         life.count_event()
         return False
 
@@ -323,7 +273,7 @@ class MonkeyTest(ProgramTestCase):
         """Un-ticks the agreement box, which the cover holds, and answers "是"."""
         program = life.program
         self.note("un-tick the agreement box")
-        program.click_on(harness.AGREEMENT)
+        program.click_on(AGREEMENT)
         life.count_event()
         question = self.wait(lambda: self.open_question(program), SCREEN_TIMEOUT,
                              "the question after the un-tick")
@@ -377,13 +327,13 @@ class MonkeyTest(ProgramTestCase):
         self.close_popups(program)
         # A click in the first cell (the top-left one at every size) takes the focus off the size
         # selector, whose field then shows its item plainly; the read polls past any repaint.
-        program.click_on(harness.cell_rect(6, 1))
-        if harness.small_text_legible():
+        program.click_on(cell_rect(6, 1))
+        if small_text_legible():
             read = []
 
             def item_shown():
-                read.append(harness.size_shown(program))
-                return read[-1] if read[-1] in harness.SIZE_ITEMS else None
+                read.append(size_shown(program))
+                return read[-1] if read[-1] in SIZE_ITEMS else None
 
             try:
                 shown = wait_for(item_shown, SCREEN_TIMEOUT, "the size selector's item on screen")
@@ -391,8 +341,8 @@ class MonkeyTest(ProgramTestCase):
                 self.fail_with_log(f"{error}; read {read[-1]!r}")
         else:  # the size is set, rather than read back
             shown = "4x4"
-            harness.choose_size(program, shown)
-        harness.press_batch_button(program, int(shown[0]))
+            choose_size(program, shown)
+        press_batch_button(program, int(shown[0]))
         session.client.key("Escape")
         self.assertExitsWith(program, 0)
         self.end_life(life)
@@ -441,4 +391,4 @@ if __name__ == "__main__":
         at = sys.argv.index("--events")
         EVENTS = int(sys.argv[at + 1])
         del sys.argv[at:at + 2]
-    harness.main()
+    main()

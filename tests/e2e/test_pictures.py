@@ -11,9 +11,11 @@ import time
 
 from Xlib import X
 
-import harness
-from harness import (COUNTDOWN, ENTER_PICTURE, START_TIMEOUT, ProgramTestCase, Rect, is_red,
-                     is_white)
+from harness.actions import enter
+from harness.form import COUNTDOWN, ENTER_PICTURE, Rect
+from harness.processes import SCREEN_TIMEOUT, START_TIMEOUT, wait_for
+from harness.reading import is_red, is_white
+from harness.testcase import ProgramTestCase, linux_only, main
 
 
 def is_yellow(pixel):
@@ -50,6 +52,18 @@ def wakeups_over(pid, seconds):
     return sum(count - before[thread] for thread, count in after.items() if thread in before)
 
 
+# A look this short sees the animation's frames by the dozen, the countdown's tick at most once.
+REST_LOOK = 0.25  # seconds
+REST_WAKEUPS = 2
+
+
+def at_rest(pid, looks):
+    """Whether the program's threads stay asleep for a short look, but for a timer tick; each
+    look's count is added to looks."""
+    looks.append(wakeups_over(pid, REST_LOOK))
+    return looks[-1] <= REST_WAKEUPS
+
+
 def red_in(raw):
     """Whether raw 32-bit BGRx pixels from the server hold the countdown's red."""
     return any(raw[i + 2] >= 200 and raw[i + 1] <= 90 and raw[i] <= 90
@@ -70,7 +84,7 @@ class PicturesTest(ProgramTestCase):
             frames.add(client.grab(fingerprint))
             return len(frames) >= 3
 
-        self.wait(three_frames, harness.SCREEN_TIMEOUT, "the fingerprint's colouring to move")
+        self.wait(three_frames, SCREEN_TIMEOUT, "the fingerprint's colouring to move")
 
         # The press freezes the window for half a second, then the cover goes. A look counts
         # while the countdown, grabbed just after it, still shows: the cover was up.
@@ -115,14 +129,14 @@ class PicturesTest(ProgramTestCase):
                 continue
             session.tool("xdotool", "windowminimize", program.window, check=True)
             self.wait(lambda: "Iconic" in session.tool("xprop", "-id", program.window, "WM_STATE"),
-                      harness.SCREEN_TIMEOUT, "the window minimized")
+                      SCREEN_TIMEOUT, "the window minimized")
             session.tool("xdotool", "windowactivate", program.window)
-            self.wait(lambda: session.frame_rect(program.window) == frame, harness.SCREEN_TIMEOUT,
+            self.wait(lambda: session.frame_rect(program.window) == frame, SCREEN_TIMEOUT,
                       f"the window restored at {frame}")
             # Mapped again, the window is painted on the expose that follows, a moment later.
             try:
-                harness.wait_for(lambda: red_in(client.grab(countdown)), harness.SCREEN_TIMEOUT,
-                                 "the restored cover painted", interval=0.01)
+                wait_for(lambda: red_in(client.grab(countdown)), SCREEN_TIMEOUT,
+                         "the restored cover painted", interval=0.01)
             except TimeoutError:
                 program.stop()  # the countdown ended before the window came back
                 continue
@@ -173,21 +187,18 @@ class PicturesTest(ProgramTestCase):
         self.wait(lambda: not is_hand(pointer_at(Rect(40, 300, 10, 10))), START_TIMEOUT,
                   "the default pointer over the rest of the cover")
 
-    @harness.linux_only("the count is of the Linux program's own threads; under Wine, Wine's "
-                        "threads are counted with them")
+    @linux_only("the count is of the Linux program's own threads; under Wine, Wine's "
+                "threads are counted with them")
     def test_fingerprint_rests_while_it_cannot_be_seen(self):
         """Once the cover has gone, or while the window is minimized, the animation's thread
         sleeps: the program wakes no more than its countdown's timer does. First the same count
         is taken while the fingerprint animates, to show that it sees the animation."""
 
-        def enter(program):
-            harness.enter(program)
-
         def minimize(program):
             session = program.session
             session.tool("xdotool", "windowminimize", program.window, check=True)
             self.wait(lambda: "Iconic" in session.tool("xprop", "-id", program.window, "WM_STATE"),
-                      harness.SCREEN_TIMEOUT, "the window minimized")
+                      SCREEN_TIMEOUT, "the window minimized")
 
         for name, hide in (("the cover has gone", enter), ("the window is minimized", minimize)):
             with self.subTest(name):
@@ -195,7 +206,15 @@ class PicturesTest(ProgramTestCase):
                 animating = wakeups_over(program.pid, IDLE_WINDOW)
                 self.assertGreater(animating, 2 * IDLE_WAKEUPS_BOUND, "wakeups while animating")
                 hide(program)
-                time.sleep(0.5)  # a frame under way when the picture went may still end
+                # A frame under way when the picture went may still end: the count starts once
+                # the program is at rest.
+                looks = []
+                try:
+                    wait_for(lambda: at_rest(program.pid, looks), SCREEN_TIMEOUT,
+                             f"the program at rest while {name}")
+                except TimeoutError as error:
+                    self.fail(f"{error}; wakeups in the last looks of {REST_LOOK} s: {looks[-5:]}"
+                              f" ({animating} in {IDLE_WINDOW:.0f} s while animating)")
                 hidden = wakeups_over(program.pid, IDLE_WINDOW)
                 self.assertLessEqual(hidden, IDLE_WAKEUPS_BOUND,
                                      f"wakeups in {IDLE_WINDOW:.0f} s while {name} "
@@ -204,4 +223,4 @@ class PicturesTest(ProgramTestCase):
 
 
 if __name__ == "__main__":
-    harness.main()
+    main()

@@ -6,10 +6,14 @@ import time
 import unittest
 from collections import Counter
 
-import harness
-import screen_checks
-from harness import (COUNTDOWN, COVER, OUTER_HEIGHT, OUTER_WIDTH, SCREEN_HEIGHT, SCREEN_WIDTH,
-                     SCREEN_TIMEOUT, ProgramTestCase)
+from harness.actions import choose_size, click_answer, enter, untick_for_the_question
+from harness.form import (CAPTION, CELL_EDGE, COUNTDOWN, COVER, OUTER_HEIGHT, OUTER_WIDTH,
+                          SCREEN_HEIGHT, SCREEN_WIDTH, cell_rect)
+from harness.launchers import placed_as_expected
+from harness.processes import SCREEN_TIMEOUT, START_TIMEOUT, clean_environment, wait_for
+from harness.reading import blinking_caret, count_pixels, countdown_value, cover_shown, is_red
+from harness.testcase import ProgramTestCase, linux_only, main
+from harness.xsession import unused_display_number
 
 
 class WindowTest(ProgramTestCase):
@@ -17,15 +21,15 @@ class WindowTest(ProgramTestCase):
         program = self.start()
         session = program.session
         for name in ("WM_NAME", "_NET_WM_NAME"):
-            self.assertEqual(session.property(program.window, name), f'"{harness.CAPTION}"', name)
+            self.assertEqual(session.property(program.window, name), f'"{CAPTION}"', name)
         seen = []
 
         def placed():
             seen.append((session.frame_rect(program.window), session.client_rect(program.window)))
-            return harness.placed_as_expected(*seen[-1])
+            return placed_as_expected(*seen[-1])
 
         try:
-            harness.wait_for(placed, SCREEN_TIMEOUT, "the centred window")
+            wait_for(placed, SCREEN_TIMEOUT, "the centred window")
         except TimeoutError:
             self.fail(f"the window stays at {seen[-1]} (frame, client), not centred at "
                       f"{OUTER_WIDTH} x {OUTER_HEIGHT} in {SCREEN_WIDTH} x {SCREEN_HEIGHT}")
@@ -41,9 +45,9 @@ class WindowTest(ProgramTestCase):
         program = self.start()
         screen = program.session.screenshot()
         read_by = time.monotonic() - program.started
-        red = harness.count_pixels(program.capture(COUNTDOWN, screen), harness.is_red)
+        red = count_pixels(program.capture(COUNTDOWN, screen), is_red)
         self.assertGreaterEqual(red, 40, "red countdown digits")
-        first = harness.countdown_value(program, screen)
+        first = countdown_value(program, screen)
         # The count starts at 10 when the window is built, after the start, and goes down by one
         # a second: whenever the first look came, it shows no more than 10 and no less than
         # what is left of ten by then (with room for a timer that fires up to 10 % early).
@@ -53,12 +57,12 @@ class WindowTest(ProgramTestCase):
 
         def next_number():
             screen = program.session.screenshot()
-            if not harness.cover_shown(program, screen):
+            if not cover_shown(program, screen):
                 return "gone"  # the count has reached 0 since (a slow machine reads slowly)
-            value = harness.countdown_value(program, screen)
+            value = countdown_value(program, screen)
             return value if value not in (None, first) else None
 
-        following = self.wait(next_number, harness.START_TIMEOUT, "the countdown's next number")
+        following = self.wait(next_number, START_TIMEOUT, "the countdown's next number")
         if following != "gone":
             self.assertLess(following, first, "the countdown goes down")
 
@@ -82,10 +86,10 @@ def escape(start):
 def escape_from_a_clicked_cell(start):
     """Esc while a cell, clicked after the cover has gone, has the focus and shows its caret."""
     program = start()
-    harness.enter(program)
-    inside = harness.cell_rect(3, 2).inset(harness.CELL_EDGE)
+    enter(program)
+    inside = cell_rect(3, 2).inset(CELL_EDGE)
     program.click_on(inside)
-    assert screen_checks.blinking_caret(program, inside) is not None, "the cell's caret"
+    assert blinking_caret(program, inside) is not None, "the cell's caret"
     program.session.key("Escape")
     return program
 
@@ -93,8 +97,8 @@ def escape_from_a_clicked_cell(start):
 def escape_from_the_size_selector(start):
     """Esc once a size has been picked in the selector, which keeps the focus."""
     program = start()
-    harness.enter(program)
-    harness.choose_size(program, "4x4")
+    enter(program)
+    choose_size(program, "4x4")
     program.session.key("Escape")
     return program
 
@@ -114,11 +118,11 @@ def close_button(start):
 def yes_to_the_question(start):
     """The answer 是; the window goes right after it, before the countdown, which the answer set
     going again, shows a further value."""
-    program, question = screen_checks.untick_for_the_question(start)
+    program, question = untick_for_the_question(start)
     client = program.session.client
-    countdown = program.rect_on_screen(harness.COUNTDOWN)
+    countdown = program.rect_on_screen(COUNTDOWN)
     before = client.grab(countdown)
-    screen_checks.click_answer(program, question, "是")
+    click_answer(program, question, "是")
     while True:
         seen = client.grab(countdown)
         if not client.viewable(program.window):
@@ -144,7 +148,7 @@ class WaysOutTest(ProgramTestCase):
 
 
 class PlatformListTest(ProgramTestCase):
-    @harness.linux_only("Qt's platform plugins are the Linux build's")
+    @linux_only("Qt's platform plugins are the Linux build's")
     def test_a_list_of_platforms_starts_on_the_first_that_can(self):
         """Qt takes the first platform of QT_QPA_PLATFORM="wayland;xcb" that starts: with no
         compositor, the X display. The window shows and Esc ends the program."""
@@ -156,10 +160,10 @@ class PlatformListTest(ProgramTestCase):
 class NoDisplayTest(unittest.TestCase):
     """Without any display the program says so in one line of its own and ends with status 255."""
 
-    @harness.linux_only("a Windows desktop is always there to show the window on")
+    @linux_only("a Windows desktop is always there to show the window on")
     def test_missing_display(self):
         with tempfile.TemporaryDirectory() as runtime_dir:
-            missing = f":{harness.unused_display_number(first=500)}"
+            missing = f":{unused_display_number(first=500)}"
             # Asked for by name, Wayland with no compositor is refused the same way: Qt itself
             # would abort on it with its own lines.
             for platform in (None, "xcb", "wayland", "wayland;xcb"):
@@ -167,7 +171,7 @@ class NoDisplayTest(unittest.TestCase):
                     extra = {"XDG_RUNTIME_DIR": runtime_dir}
                     if platform:
                         extra["QT_QPA_PLATFORM"] = platform
-                    env = harness.clean_environment(runtime_dir, missing, extra=extra)
+                    env = clean_environment(runtime_dir, missing, extra=extra)
                     result = subprocess.run([ProgramTestCase.binary], env=env,
                                             capture_output=True, timeout=60)
                     self.assertEqual(result.returncode, 255)
@@ -177,4 +181,4 @@ class NoDisplayTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    harness.main()
+    main()

@@ -10,25 +10,28 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import harness  # noqa: E402
+from harness.launchers import choose_launcher, current_launcher  # noqa: E402
+from harness.processes import MissingTool  # noqa: E402
+from harness.testcase import SKIPPED  # noqa: E402
+from harness.xsession import XSession  # noqa: E402
 
 
 def main():
     program, arguments = sys.argv[1], sys.argv[2:]
-    harness.Launcher.choose("wine")
+    choose_launcher("wine")
     try:
-        with harness.XSession() as session:
-            command, env = harness.Launcher.command(
+        with XSession() as session:
+            command, env = current_launcher().command(
                 session, program, session.environment({"QT_QPA_PLATFORM": "windows"}))
             result = subprocess.run(command + arguments, env=env, stdin=subprocess.DEVNULL,
                                     timeout=600)
             return result.returncode
-    except harness.MissingTool as error:
+    except MissingTool as error:
         print(error, file=sys.stderr)
         return 1
     except unittest.SkipTest as error:  # a tool that is missing, outside CI
         print(f"skipped: {error}", file=sys.stderr)
-        return harness.SKIPPED
+        return SKIPPED
 
 
 if __name__ == "__main__":

@@ -11,7 +11,11 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import harness  # noqa: E402
+from harness.launchers import choose_launcher  # noqa: E402
+from harness.processes import START_TIMEOUT  # noqa: E402
+from harness.reading import cover_shown  # noqa: E402
+from harness.testcase import ProgramTestCase  # noqa: E402
+from harness.wine import wine_prefix  # noqa: E402
 
 INSTALLER = None
 VERSION = "1.0.0"
@@ -32,7 +36,7 @@ def files_under(folder):
     return found
 
 
-class Installer(harness.ProgramTestCase):
+class Installer(ProgramTestCase):
     def registry_values(self, prefix, key):
         """{name: (type, data)} of a registry key, or None when the key does not exist."""
         result = prefix.run("reg", "query", key)
@@ -46,7 +50,7 @@ class Installer(harness.ProgramTestCase):
         return values
 
     def test_silent_install_shortcut_entry_program_and_silent_uninstall(self):
-        prefix = self.session.wine_prefix()
+        prefix = wine_prefix(self.session)
         drive = os.path.join(prefix.path, "drive_c")
         before = files_under(drive)
         self.assertIsNone(self.registry_values(prefix, UNINSTALL_KEY))
@@ -84,7 +88,7 @@ class Installer(harness.ProgramTestCase):
         started = self.session.start_program(program)
         self.addCleanup(started.stop)
         started.wait_window()
-        self.wait(lambda: harness.cover_shown(started), harness.START_TIMEOUT,
+        self.wait(lambda: cover_shown(started), START_TIMEOUT,
                   "the installed program's cover")
         self.session.key("Escape")
         self.assertExitsWith(started, 0)
@@ -99,6 +103,6 @@ class Installer(harness.ProgramTestCase):
 
 if __name__ == "__main__":
     INSTALLER = os.path.abspath(sys.argv.pop(1))
-    harness.Launcher.choose("wine")
+    choose_launcher("wine")
     result = unittest.main(verbosity=2, exit=False).result
     sys.exit(0 if result.wasSuccessful() else 1)

@@ -12,7 +12,9 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import harness  # noqa: E402
+from harness.processes import missing  # noqa: E402
+from harness.wine import wine_prefix  # noqa: E402
+from harness.xsession import XSession  # noqa: E402
 
 PROGRAM = ICON_FILE = None
 MAX_SIZE = 15_000_000  # bytes: at most 15 MB
@@ -23,7 +25,7 @@ def pe():
     try:
         import pefile
     except ImportError:
-        harness.missing("python3-pefile")
+        missing("python3-pefile")
     return pefile.PE(PROGRAM)
 
 
@@ -53,8 +55,8 @@ class ProgramFile(unittest.TestCase):
     def test_imports_only_dlls_that_windows_itself_has(self):
         # A fresh Wine prefix holds Windows' own DLLs and nothing else: no Qt, no libstdc++, no
         # libgcc, no winpthread, no zlib or libpng.
-        with harness.XSession(window_manager=False) as session:
-            system = os.path.join(session.wine_prefix().path, "drive_c", "windows", "system32")
+        with XSession(window_manager=False) as session:
+            system = os.path.join(wine_prefix(session).path, "drive_c", "windows", "system32")
             present = {name.lower() for name in os.listdir(system)}
         imported = [entry.dll.decode().lower() for entry in self.image.DIRECTORY_ENTRY_IMPORT]
         self.assertIn("kernel32.dll", imported)

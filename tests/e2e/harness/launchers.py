@@ -1,0 +1,139 @@
+"""The launcher switch: how the program under test is started, and what legitimately differs
+between the builds it starts. One class a launcher, each with the same interface; a new launcher
+is one more class and one more entry in LAUNCHERS.
+
+Chosen once per run (testcase.main, from --launcher or $FOKARIUM_LAUNCHER); tests ask the
+functions at the end of this module instead of spreading conditions of their own.
+"""
+
+from .form import (FORM_EXTENT, OUTER_HEIGHT, OUTER_WIDTH, SCREEN_HEIGHT, SCREEN_WIDTH,
+                   WINDOW_NAME, Rect)
+from .processes import SCREEN_TIMEOUT
+from .wine import wine_environment, wine_prefix
+
+
+class NativeLauncher:
+    """The Linux program, run as it is."""
+
+    name = "native"
+    windows = False  # whether the program is the Windows build
+    program_suffix = ""  # of the program's file name in a build tree
+    small_text_legible = True  # whether tesseract reads the program's 12 px text reliably
+    grey_small_text = False  # whether 12 px text is drawn grey (anti-aliased) rather than black
+    scale_factors = (2,)  # the scale factors that the scaled-screen tests try
+
+    def command(self, session, binary, env):
+        """The command line and environment that start binary in the session."""
+        return [binary], env
+
+    def approach_pointer(self, session, x, y):
+        """What brings the pointer near (x, y) before the move there, as a user's mouse does."""
+
+    def restack_question(self, session, question):
+        """After a click on the window that the question disables: whatever the platform's
+        stacking needs to show the question on top again, as Windows and Linux keep it."""
+
+    def placed_as_expected(self, frame, client):
+        """Whether the window stands where it should: its outer 582 x 640 centred on the screen."""
+        return frame == Rect((SCREEN_WIDTH - OUTER_WIDTH) // 2,
+                             (SCREEN_HEIGHT - OUTER_HEIGHT) // 2, OUTER_WIDTH, OUTER_HEIGHT)
+
+
+class WineLauncher:
+    """The Windows program (fokarium.exe) under Wine, in a Wine prefix of the session's own.
+
+    Where it legitimately differs from the Linux build, and why:
+    - The face is the system's default GUI face, SimSun on a Chinese Windows; the test prefix maps
+      SimSun to AR PL UMing CN, the Linux build's face, so glyphs and line heights agree. Wine
+      draws its 12 px strokes grey (anti-aliased, unhinted) where FreeType's hinted ones are
+      black: small texts are told by their ink, not by dark pixels (reading.small_text), and not
+      read back with tesseract (small_text_legible).
+    - The frame is openbox's, as on Linux, but the program sizes its client area by the frame
+      that Windows reports for its window (under Wine: the caption's height only), so the outer
+      size is not 582 x 640 and the window is centred as Windows sees it: only the horizontal
+      centre and the client area's size hold (placed_as_expected).
+    - Wine drops the pointer motion that enters a window from outside: moves come in two steps
+      (approach_pointer), as a real mouse's do.
+    - Scaled screens: Windows scales by the screen's resolution, 120 or 144 pixels per inch on
+      most laptops (scale factors 1.25 and 1.5), which the prefix is given (WinePrefix), where
+      Linux takes QT_SCALE_FACTOR; the frame's size is the window manager's (see above).
+    - Stacking is openbox's: a click on the window that the question disables raises that window
+      over the question under Wine, never on Windows (restack_question).
+    - No display to miss: a Windows desktop is always there (the display check is Linux's alone).
+    """
+
+    name = "wine"
+    windows = True
+    program_suffix = ".exe"
+    small_text_legible = False
+    grey_small_text = True
+    scale_factors = (1.25, 1.5)
+
+    def command(self, session, binary, env):
+        # Windows scales by the screen's resolution (the prefix's), not by Qt's variable.
+        env = wine_environment({name: value for name, value in env.items()
+                                if name != "QT_SCALE_FACTOR"})
+        env.update(wine_prefix(session).environment())
+        return ["wine", binary], env
+
+    def approach_pointer(self, session, x, y):
+        # Wine drops the motion that brings the pointer into a window from outside, and merges
+        # the motions it finds queued together; a user's mouse, which sends many, comes in a
+        # step before it stops. The program's window answers a ping once Wine has taken the step.
+        session.tool("xdotool", "mousemove", x - 1, y, check=True)
+        for window in session.find_windows(WINDOW_NAME):
+            session.client.answers(window, SCREEN_TIMEOUT)
+
+    def restack_question(self, session, question):
+        # Wine gives an ownerless box no WM_TRANSIENT_FOR, so openbox raises the clicked window
+        # over the question, which Windows never does for a disabled window.
+        session.tool("xdotool", "windowraise", question, check=True)
+
+    def placed_as_expected(self, frame, client):
+        """Centred, of about 582 x 640, with a client area that holds the whole form."""
+        return (abs(frame.centre[0] - SCREEN_WIDTH // 2) <= 2
+                and abs(frame.centre[1] - SCREEN_HEIGHT // 2) <= 12
+                and abs(frame.width - OUTER_WIDTH) <= 4 and abs(frame.height - OUTER_HEIGHT) <= 4
+                and client.width >= FORM_EXTENT[0] and client.height >= FORM_EXTENT[1])
+
+
+LAUNCHERS = {launcher.name: launcher for launcher in (NativeLauncher, WineLauncher)}
+
+_current = NativeLauncher()
+
+
+def choose_launcher(name):
+    """Makes the named launcher the one that starts every program of this run."""
+    global _current
+    if name not in LAUNCHERS:
+        raise SystemExit(f"unknown launcher {name!r}: {' or '.join(LAUNCHERS)}")
+    _current = LAUNCHERS[name]()
+
+
+def current_launcher():
+    return _current
+
+
+def on_windows():
+    """Whether the program under test is the Windows build."""
+    return _current.windows
+
+
+def small_text_legible():
+    """Whether tesseract reads 12 px text reliably: not Wine's grey strokes, where a test checks
+    the text's ink instead (and the texts' meaning through what choosing them does)."""
+    return _current.small_text_legible
+
+
+def scale_factors():
+    """The scale factors that the scaled-screen tests try: those of most Windows laptops (120 and
+    144 pixels per inch) under Wine, 2 on Linux."""
+    return _current.scale_factors
+
+
+def restack_question(session, question):
+    _current.restack_question(session, question)
+
+
+def placed_as_expected(frame, client):
+    return _current.placed_as_expected(frame, client)

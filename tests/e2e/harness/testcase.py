@@ -1,0 +1,101 @@
+"""The test base class of the scripts that run the program, and their main()."""
+
+import os
+import sys
+import unittest
+
+from .launchers import choose_launcher, on_windows
+from .processes import START_TIMEOUT, under_ci, wait_for
+from .reading import cover_shown
+from .xsession import XSession
+
+
+class ProgramTestCase(unittest.TestCase):
+    """One X session per test class; self.start() runs the program for one test. The session's
+    clean-up is registered as a class clean-up, so it runs also when setUpClass fails."""
+
+    binary = None
+    session_options = {}
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = XSession(**cls.session_options)
+        cls.addClassCleanup(cls.session.close)
+
+    def start(self, extra_env=None):
+        """Starts the program and waits for its painted cover; the program is stopped after."""
+        # The pointer waits away from the window, as a user's does when a program starts: left
+        # over a control by the last test, it would show that control hovered (Windows' check
+        # box draws its tick in blue then).
+        self.session.client.move(0, 0)
+        program = self.session.start_program(self.binary, extra_env)
+        self.addCleanup(program.stop)
+        try:
+            program.wait_window()
+            wait_for(lambda: cover_shown(program), START_TIMEOUT, "the cover to be painted")
+        except TimeoutError as error:
+            self.fail(f"{error}; the program's stderr: {program.stderr()!r}")
+        return program
+
+    def wait(self, condition, timeout, what):
+        """wait_for, failing the test (not erroring) when the bound passes."""
+        try:
+            return wait_for(condition, timeout, what)
+        except TimeoutError as error:
+            self.fail(str(error))
+
+    def assertExitsWith(self, program, status):
+        try:
+            self.assertEqual(program.wait_exit(), status, program.stderr())
+        except TimeoutError as error:
+            self.fail(str(error))
+
+
+def linux_only(reason):
+    """Marks a test of what only the Linux build does; under Wine it is not run (nor counted as
+    skipped, which CI takes for a failure)."""
+    def mark(test):
+        test.linux_only = reason
+        return test
+    return mark
+
+
+def _drop_linux_only_tests(module):
+    for value in vars(module).values():
+        if isinstance(value, type) and issubclass(value, unittest.TestCase):
+            for name in [name for name, member in vars(value).items()
+                         if getattr(member, "linux_only", None)]:
+                delattr(value, name)
+
+
+SKIPPED = 77  # what CTest reads as a skipped test (SKIP_RETURN_CODE)
+
+
+def main():
+    """Runs the calling script's tests. The program under test is the first argument when that
+    names a file, else $FOKARIUM_PROGRAM; `--launcher wine` (or $FOKARIUM_LAUNCHER) runs it under
+    Wine; other arguments go to unittest.
+
+    Exits with 77 (skipped) when every test was skipped for something this machine lacks; under
+    CI a skip fails the run instead, with a line saying what was skipped and why."""
+    choose_launcher(os.environ.get("FOKARIUM_LAUNCHER", "native"))
+    if "--launcher" in sys.argv[1:-1]:
+        at = sys.argv.index("--launcher")
+        choose_launcher(sys.argv[at + 1])
+        del sys.argv[at:at + 2]
+    if on_windows():
+        _drop_linux_only_tests(sys.modules["__main__"])
+    if len(sys.argv) > 1 and os.path.isfile(sys.argv[1]):
+        ProgramTestCase.binary = os.path.abspath(sys.argv.pop(1))
+    else:
+        ProgramTestCase.binary = os.environ.get("FOKARIUM_PROGRAM")
+    result = unittest.main(module="__main__", verbosity=2, exit=False).result
+    if not result.wasSuccessful():
+        sys.exit(1)
+    if result.skipped and under_ci():
+        for test, reason in result.skipped:
+            print(f"FAIL: skipped under CI=true: {test}: {reason}", file=sys.stderr)
+        sys.exit(1)
+    if result.testsRun and len(result.skipped) == result.testsRun:
+        sys.exit(SKIPPED)
+    sys.exit(0)
