@@ -1,7 +1,7 @@
 #include "grid/layout_handler.h"
 
-#include "ui/controls/properties.h"
-#include "ui/form/number_grid.h"
+#include "ui/form/properties.h"
+#include "ui/form_data/number_grid.h"
 
 namespace grid {
 
@@ -15,6 +15,12 @@ void layOutGrid() {
     const int n = size->n;
     const int s = size->cellSize;
     const int count = n * n;
+    // Property by property, each over every cell before the next, in this order: each write takes
+    // effect at once and the window may paint between two of them, so the order is what can be
+    // seen to happen (the cells take their size where they stand, then move, then grow their
+    // digits). The font comes after the size because an edit box too low for its font grows to
+    // fit it when the font is written (edit_box.cpp), and a later size would undo that. The cells
+    // of the size are shown before those of a larger grid are hidden, and emptied once in place.
     for (int k = 1; k <= count; ++k) {
         writeProperty(cell(k), Property::Width, s);
     }

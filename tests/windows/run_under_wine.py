@@ -1,5 +1,6 @@
 """Runs a Windows test program under Wine, on an X server and in a Wine prefix of its own, and
-exits with its exit status: the Windows build's unit tests run this way under CTest.
+exits with its exit status: the Windows build's CMAKE_CROSSCOMPILING_EMULATOR, through which CTest
+and GoogleTest's discovery run the unit tests.
 
 Usage: run_under_wine.py PROGRAM.exe [ARGUMENTS...]
 """
@@ -21,7 +22,10 @@ def main():
             command, env = harness.Launcher.command(
                 session, program, session.environment({"QT_QPA_PLATFORM": "windows"}))
             result = subprocess.run(command + arguments, env=env, stdin=subprocess.DEVNULL,
-                                    timeout=600)
+                                    stdout=subprocess.PIPE, timeout=600)
+            # Windows ends lines with CR LF; GoogleTest's discovery reads the test list by lines.
+            sys.stdout.buffer.write(result.stdout.replace(b"\r\n", b"\n"))
+            sys.stdout.flush()
             return result.returncode
     except harness.MissingTool as error:
         print(error, file=sys.stderr)
