@@ -1,7 +1,7 @@
 #pragma once
 // The main window, built from the form's window record and control records: its Qt window (the
 // WindowWidget), one control per control record, and the event bindings. While it exists it is the
-// window that readProperty and writeProperty address.
+// window that readProperty and writeProperty address. Its controls know it as their ControlHost.
 
 #include "ui/controls/control.h"
 #include "ui/form_data/form.h"
