@@ -15,12 +15,11 @@ void layOutGrid() {
     const int n = size->n;
     const int s = size->cellSize;
     const int count = n * n;
-    // Property by property, each over every cell before the next, in this order: each write takes
-    // effect at once and the window may paint between two of them, so the order is what can be
-    // seen to happen (the cells take their size where they stand, then move, then grow their
-    // digits). The font comes after the size because an edit box too low for its font grows to
-    // fit it when the font is written (edit_box.cpp), and a later size would undo that. The cells
-    // of the size are shown before those of a larger grid are hidden, and emptied once in place.
+    // One loop per property over the grid's cells, in this order, as the behaviour is defined:
+    // each write takes effect at once and the next finds what it left, so the order is part of
+    // it. The font comes after the height because an edit box too low for its font grows to fit
+    // when its font is written (edit_box.cpp); written before, the height would shrink it again.
+    // The size's cells are shown before the others are hidden, then emptied and coloured in place.
     for (int k = 1; k <= count; ++k) {
         writeProperty(cell(k), Property::Width, s);
     }
