@@ -22,10 +22,7 @@ def main():
             command, env = harness.Launcher.command(
                 session, program, session.environment({"QT_QPA_PLATFORM": "windows"}))
             result = subprocess.run(command + arguments, env=env, stdin=subprocess.DEVNULL,
-                                    stdout=subprocess.PIPE, timeout=600)
-            # Windows ends lines with CR LF; GoogleTest's discovery reads the test list by lines.
-            sys.stdout.buffer.write(result.stdout.replace(b"\r\n", b"\n"))
-            sys.stdout.flush()
+                                    timeout=600)
             return result.returncode
     except harness.MissingTool as error:
         print(error, file=sys.stderr)
