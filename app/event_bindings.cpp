@@ -4,8 +4,8 @@
 #include "cover/cover_handlers.h"
 #include "grid/batch_handler.h"
 #include "grid/layout_handler.h"
-#include "ui/form/form.h"
 #include "ui/form/form_window.h"
+#include "ui/form_data/form.h"
 
 namespace app {
 namespace {

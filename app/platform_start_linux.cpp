@@ -1,7 +1,7 @@
 // Start-up on Linux: a display to show the window on, and fontconfig read ahead.
 #include "app/platform_start.h"
 
-#include "app/display_check.h"
+#include "app/display_check_linux.h"
 
 #include <fontconfig/fontconfig.h>
 

@@ -3,8 +3,8 @@
 #include "app/event_bindings.h"
 #include "app/platform_start.h"
 #include "ui/controls/fonts.h"
-#include "ui/form/form.h"
 #include "ui/form/form_window.h"
+#include "ui/form_data/form.h"
 #include "ui/texts/gbk_text.h"
 #include "ui/texts/program_texts.h"
 
@@ -49,10 +49,6 @@ public:
         }
     }
 };
-
-// The program's own initialisation and end-of-program routines have nothing to do.
-void initialise() {}
-void endOfProgram() {}
 
 } // namespace
 
@@ -186,10 +182,8 @@ int runProgram(int argc, char** argv) {
         platform.fontPreparation.join();
     }
     ui::installDefaultGuiFont();
-    initialise();
 
     Shell shell;
-    shell.registerEndRoutine(&endOfProgram);
     shell.loadMainWindow();
     const int exitCode = shell.runLoop();
     shell.runEndRoutines();

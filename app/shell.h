@@ -2,7 +2,7 @@
 // The application shell: builds the main window, runs the event loop and ends the program when
 // the window is gone.
 
-#include "ui/form/control_ids.h"
+#include "ui/form_data/control_ids.h"
 
 #include <QObject>
 #include <QString>
@@ -43,7 +43,6 @@ public:
     void requestDestroy(ui::ControlId window);
 
     ui::FormWindow* mainWindow() const;
-    bool loopStarted() const { return loopStarted_; }
     std::size_t loadedWindowCount() const { return loaded_.size(); }
 
 protected:

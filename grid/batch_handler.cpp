@@ -1,9 +1,9 @@
 #include "grid/batch_handler.h"
 
-#include "app/operations/operations.h"
 #include "grid/number_generator.h"
-#include "ui/controls/properties.h"
-#include "ui/form/number_grid.h"
+#include "operations/operations.h"
+#include "ui/form/properties.h"
+#include "ui/form_data/number_grid.h"
 
 #include <algorithm>
 #include <vector>
@@ -19,6 +19,11 @@ void fillBatch() {
         return;
     }
     const int count = size->n * size->n;
+    // A value already in the batch is not replaced by one that is missing: the generator draws
+    // again until it gives a new one. Every draw, the repeats too, moves the generator on, and the
+    // generator starts from the same state in every run: so the same presses at the same sizes
+    // give the same batches, in the sequence the grid tests check. Another way of filling (a
+    // shuffle, a draw from the values left) would give other batches.
     do {
         const std::int32_t v = programGenerator().draw(1, count);
         if (std::count(batch.begin(), batch.end(), v) == 0) { // compares with every entry
@@ -26,7 +31,8 @@ void fillBatch() {
         }
     } while (static_cast<int>(batch.size()) < count);
     for (int k = 1; k <= count; ++k) {
-        writeProperty(cell(k), Property::Text, app::toText(batch[static_cast<std::size_t>(k - 1)]));
+        writeProperty(cell(k), Property::Text,
+                      operations::toText(batch[static_cast<std::size_t>(k - 1)]));
     }
 }
 

@@ -1,7 +1,7 @@
 #include "grid/layout_handler.h"
 
-#include "ui/controls/properties.h"
-#include "ui/form/number_grid.h"
+#include "ui/form/properties.h"
+#include "ui/form_data/number_grid.h"
 
 namespace grid {
 
@@ -15,6 +15,11 @@ void layOutGrid() {
     const int n = size->n;
     const int s = size->cellSize;
     const int count = n * n;
+    // One loop per property over the grid's cells, in this order, as the behaviour is defined:
+    // each write takes effect at once and the next finds what it left, so the order is part of
+    // it. The font comes after the height because an edit box too low for its font grows to fit
+    // when its font is written (edit_box.cpp); written before, the height would shrink it again.
+    // The size's cells are shown before the others are hidden, then emptied and coloured in place.
     for (int k = 1; k <= count; ++k) {
         writeProperty(cell(k), Property::Width, s);
     }

@@ -39,7 +39,7 @@ echo "== Tests of the sanitizer build"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
     ctest --test-dir build/sanitize --output-on-failure -j"$jobs" \
-    -E '^desktop\.debian_package$' || status=1
+    -E '^Desktop\.DebianPackage$' || status=1
 echo "== Tests of the Windows build, under Wine"
 ctest --test-dir build/windows --output-on-failure -j"$jobs" || status=1
 exit $status

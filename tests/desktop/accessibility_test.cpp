@@ -7,8 +7,8 @@
 #include "program_fixture.h"
 #include "ui/accessibility/cell_names.h"
 #include "ui/controls/fonts.h"
-#include "ui/controls/properties.h"
 #include "ui/form/form_window.h"
+#include "ui/form/properties.h"
 
 #include <QAccessible>
 #include <QApplication>

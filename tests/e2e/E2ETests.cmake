@@ -1,8 +1,9 @@
-# The end-to-end scripts, registered once for each build: the Linux program runs natively, the
-# Windows program under Wine (the harness's launcher switch, harness/launchers.py). Each script
-# starts its own Xvfb and openbox on a free display, runs the real program and drives it through
-# real input (see the package harness/, which the desktop tests share). A script exits with 77
-# when it could only skip (outside CI); under CI=true a skip fails.
+# The end-to-end scripts, registered once for each build (tests/e2e/CMakeLists.txt): the Linux
+# program runs natively, the Windows program under Wine (the harness's launcher switch,
+# harness/launchers.py). Each script starts its own Xvfb and openbox on a free display, runs the
+# real program and drives it through real input (see the package harness/, which the desktop
+# tests share). A script exits with 77 when it could only skip (outside CI); under CI=true a skip
+# fails.
 set(FOKARIUM_E2E_SCRIPTS
     Window test_window.py
     Cover test_cover.py
@@ -29,6 +30,10 @@ function(fokarium_e2e_tests prefix launcher label)
                          $<TARGET_FILE:fokarium>)
         set_tests_properties(${prefix}.${name} PROPERTIES TIMEOUT 600 LABELS "${label}"
                              SKIP_RETURN_CODE 77)
+        if(FOKARIUM_TEST_ENVIRONMENT)
+            set_property(TEST ${prefix}.${name} APPEND PROPERTY ENVIRONMENT
+                         ${FOKARIUM_TEST_ENVIRONMENT})
+        endif()
         if(name IN_LIST FOKARIUM_E2E_QUIET)
             set_tests_properties(${prefix}.${name} PROPERTIES RESOURCE_LOCK quiet_machine)
         endif()

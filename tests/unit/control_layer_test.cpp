@@ -38,8 +38,8 @@ TEST_F(FormWindowTest, ValuesOutOfRangeAreClamped) {
         {ui::cell(10), Property::Width, -5, 0},
         {ui::cell(10), Property::Width, 99999, 32627},
         {ui::分组框2, Property::Height, -1, 0},
-        {ui::cell(10), Property::ReadOnly, 12, 11},
-        {ui::cell(10), Property::ReadOnly, -3, 0},
+        {ui::cell(10), Property::InputMode, 12, 11},
+        {ui::cell(10), Property::InputMode, -3, 0},
         {ui::组合框1, Property::CurrentItem, 9, 3},
         {ui::组合框1, Property::CurrentItem, -7, -1},
         {ui::组合框1, Property::CurrentItem, 2, 2},
@@ -147,7 +147,7 @@ TEST_F(FormWindowTest, TextWritesRaiseContentChangedOnceAndRoundTripGbk) {
 
 TEST_F(FormWindowTest, ReadOnlyModeKeepsColoursAndBlocksTyping) {
     show();
-    ui::writeProperty(ui::cell(5), Property::ReadOnly, 1);
+    ui::writeProperty(ui::cell(5), Property::InputMode, 1);
     ui::writeProperty(ui::cell(5), Property::TextColour, 8429696);
     ui::writeProperty(ui::cell(5), Property::Text, "8");
     auto* edit = static_cast<QLineEdit*>(window().widget(ui::cell(5)));
@@ -183,7 +183,7 @@ TEST_F(FormWindowTest, OnlyAClickOnTheTextLineMovesTheCaret) {
     ui::writeProperty(id, Property::Width, six.cellSize);
     ui::writeProperty(id, Property::Height, six.cellSize);
     ui::writeProperty(id, Property::FontSize, six.fontPoints);
-    ui::writeProperty(id, Property::ReadOnly, 1);
+    ui::writeProperty(id, Property::InputMode, 1);
     ui::writeProperty(id, Property::Text, "6");
     for (int k = 10; k <= ui::cellCount; ++k) { // the small cells lie over cell 1
         ui::writeProperty(ui::cell(k), Property::Visible, false);
@@ -218,7 +218,7 @@ TEST_F(FormWindowTest, OnlyAClickOnTheTextLineMovesTheCaret) {
 }
 
 TEST_F(FormWindowTest, ASelectionShowsOnlyWhileItsBoxHasTheFocus) {
-    ui::writeProperty(ui::cell(5), Property::ReadOnly, 1);
+    ui::writeProperty(ui::cell(5), Property::InputMode, 1);
     ui::writeProperty(ui::cell(5), Property::Text, "8");
     ui::writeProperty(ui::分组框2, Property::Visible, false);
     show();
@@ -434,7 +434,7 @@ TEST_F(FormWindowTest, ANewCaptionLeavesNoTraceOfTheOldOne) {
 
 TEST_F(FormWindowTest, FocusOnAHiddenCellShowsNoCaretAndTypingChangesNothing) {
     for (int k = 1; k <= ui::cellCount; ++k) {
-        ui::writeProperty(ui::cell(k), Property::ReadOnly, 1);
+        ui::writeProperty(ui::cell(k), Property::InputMode, 1);
     }
     ui::writeProperty(ui::cell(36), Property::Visible, false);
     window().giveFocus(ui::cell(36));

@@ -2,7 +2,7 @@
 // the C locale whatever the user's locale: a handler's "0.5" is a half on every machine. These
 // run on Linux and, under Wine, on Windows, whose C runtimes differ.
 
-#include "app/operations/operations.h"
+#include "operations/operations.h"
 
 #include <clocale>
 #include <gtest/gtest.h>
@@ -40,7 +40,7 @@ private:
 TEST(Operations, ToTextOfIntegers) {
     const std::pair<int, const char*> cases[] = {{7, "7"}, {36, "36"}, {-2, "-2"}, {0, "0"}};
     for (const auto& [number, expected] : cases) {
-        EXPECT_EQ(app::toText(number), expected) << number;
+        EXPECT_EQ(operations::toText(number), expected) << number;
     }
 }
 
@@ -49,7 +49,7 @@ TEST(Operations, ToTextOfDoublesIsShortestWithThirteenDigits) {
         {10.0 - 1, "9"}, {0.0 - 1, "-1"}, {0.0, "0"}, {0.5, "0.5"}, {1.0 / 3, "0.3333333333333"},
         {1e20, "1e+20"}};
     for (const auto& [number, expected] : cases) {
-        EXPECT_EQ(app::toText(number), expected) << number;
+        EXPECT_EQ(operations::toText(number), expected) << number;
     }
 }
 
@@ -58,7 +58,7 @@ TEST(Operations, ToNumberFollowsAtof) {
                                                     {"+3.5e1", 35}, {"abc", 0}, {"", 0},
                                                     {"0.25", 0.25}};
     for (const auto& [text, expected] : cases) {
-        EXPECT_DOUBLE_EQ(app::toNumber(text), expected) << text;
+        EXPECT_DOUBLE_EQ(operations::toNumber(text), expected) << text;
     }
 }
 
@@ -73,7 +73,7 @@ TEST(Operations, CompareTextAsUnsignedBytes) {
         {"abc", "ab", 1},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(app::compareText(c.a, c.b), c.expected) << c.a << " vs " << c.b;
+        EXPECT_EQ(operations::compareText(c.a, c.b), c.expected) << c.a << " vs " << c.b;
     }
 }
 
@@ -84,12 +84,12 @@ TEST(Operations, ToNumberReadsAPointUnderALocaleWithADecimalComma) {
     ASSERT_STREQ(std::localeconv()->decimal_point, ",") << locale.name();
     const std::pair<const char*, double> cases[] = {{"0.25", 0.25}, {"0,25", 0}, {"-1.5e1", -15}};
     for (const auto& [text, expected] : cases) {
-        EXPECT_DOUBLE_EQ(app::toNumber(text), expected) << text << " in " << locale.name();
+        EXPECT_DOUBLE_EQ(operations::toNumber(text), expected) << text << " in " << locale.name();
     }
 }
 
 TEST(Operations, ToTextWritesAPointUnderALocaleWithADecimalComma) {
     const CommaLocale locale;
     ASSERT_FALSE(locale.name().empty());
-    EXPECT_EQ(app::toText(0.5), "0.5") << locale.name();
+    EXPECT_EQ(operations::toText(0.5), "0.5") << locale.name();
 }

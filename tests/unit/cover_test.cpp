@@ -29,7 +29,7 @@ QTimer* countdownTimer() {
 
 TEST_F(ProgramTest, CreatedHandlerSetsTheStartState) {
     for (int k = 1; k <= ui::cellCount; ++k) {
-        EXPECT_EQ(integer(ui::cell(k), Property::ReadOnly), 1) << k;
+        EXPECT_EQ(integer(ui::cell(k), Property::InputMode), 1) << k;
         EXPECT_EQ(integer(ui::cell(k), Property::Visible), k <= 9 ? 1 : 0) << k;
         EXPECT_EQ(integer(ui::cell(k), Property::TextColour), k == 5 ? 8429696 : 0) << k;
     }

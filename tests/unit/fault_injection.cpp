@@ -1,6 +1,6 @@
-// Loaded into the real program (LD_PRELOAD) by fatal_error_test.cpp: makes one fault happen where
-// $FOKARIUM_FAULT says, and answers the error box that should follow as a user would, with its one
-// button, after writing what the box shows to standard error:
+// Loaded into the real program (LD_PRELOAD) by fatal_error_test_linux.cpp: makes one fault happen
+// where $FOKARIUM_FAULT says, and answers the error box that should follow as a user would, with
+// its one button, after writing what the box shows to standard error:
 //   build-no-memory, build-fails: building the main window runs out of memory, or fails otherwise;
 //   loop-no-memory, loop-fails: the same inside Qt's own dispatch of an event, once the window is
 //   up and the event loop runs (no handler of the program is involved).

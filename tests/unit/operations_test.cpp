@@ -1,8 +1,8 @@
 // The shell's operations for handlers: sleeping and the message box (driven through the real Qt
 // box, as a user answers it). Conversion and comparison: conversions_test.cpp.
 
-#include "app/operations/message_box.h"
-#include "app/operations/operations.h"
+#include "operations/message_box.h"
+#include "operations/operations.h"
 #include "program_fixture.h"
 
 #include <QAbstractButton>
@@ -19,7 +19,7 @@ TEST(Operations, SleepBlocksTimersAndCountsADueTickOnce) {
     timer.start(20);
     QElapsedTimer clock;
     clock.start();
-    app::sleepMs(300);
+    operations::sleepMs(300);
     EXPECT_GE(clock.elapsed(), 300);
     EXPECT_EQ(ticks, 0) << "no timer tick may run while the GUI thread sleeps";
     QCoreApplication::processEvents();
@@ -29,7 +29,7 @@ TEST(Operations, SleepBlocksTimersAndCountsADueTickOnce) {
 TEST(Operations, SleepWithANegativeCountReturnsAtOnce) {
     QElapsedTimer clock;
     clock.start();
-    app::sleepMs(-5000);
+    operations::sleepMs(-5000);
     EXPECT_LT(clock.elapsed(), 1000);
 }
 
@@ -93,7 +93,8 @@ TEST(Operations, MessageBoxButtonsAndResults) {
         SCOPED_TRACE(testing::Message() << "set " << c.set << ", answered " << c.how);
         BoxSeen seen;
         answerNextBox(c.how, seen);
-        const int result = app::messageBox("\xb2\xe2\xca\xd4", c.set, ui::Text("\xb1\xea\xcc\xe2"));
+        const int result =
+            operations::messageBox("\xb2\xe2\xca\xd4", c.set, ui::Text("\xb1\xea\xcc\xe2"));
         EXPECT_EQ(result, c.expected);
         EXPECT_EQ(seen.title, QString("标题"));
         EXPECT_EQ(seen.text, QString("测试"));
@@ -103,7 +104,7 @@ TEST(Operations, MessageBoxButtonsAndResults) {
         shown.sort();
         expected.sort();
         EXPECT_EQ(shown, expected);
-        if (c.set == app::buttonsYesNo) {
+        if (c.set == operations::buttonsYesNo) {
             EXPECT_EQ(seen.buttons, c.buttons);
         }
         EXPECT_TRUE(seen.applicationModal);

@@ -3,7 +3,7 @@
 // animation going on while the GUI thread sleeps, when an animation starts, the window icon and
 // the hand pointer.
 
-#include "app/operations/operations.h"
+#include "operations/operations.h"
 #include "program_fixture.h"
 #include "ui/controls/pic_box.h"
 #include "ui/picture_views/embedded_assets.h"
@@ -199,7 +199,7 @@ TEST_F(ProgramTest, TheAnimationKeepsDrawingWhileTheGuiThreadSleeps) {
     // between them, until the enter picture has been painted five times (a cycle paints the 26
     // frames that colour the fingerprint and its grey start), for at most 60 sleeps.
     for (int sleeps = 0; sleeps < 60 && enterPaints.count < 5; ++sleeps) {
-        app::sleepMs(500);
+        operations::sleepMs(500);
     }
     EXPECT_GE(enterPaints.count, 5) << "the enter picture is painted during the sleep";
     EXPECT_EQ(labelPaints.count, 0) << "nothing else is painted during the sleep";

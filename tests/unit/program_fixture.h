@@ -5,8 +5,8 @@
 
 #include "app/shell.h"
 #include "qt_printing.h"
-#include "ui/controls/properties.h"
 #include "ui/form/form_window.h"
+#include "ui/form/properties.h"
 #include "ui/form/window_widget.h"
 
 #include <QAbstractButton>

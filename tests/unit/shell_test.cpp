@@ -1,7 +1,7 @@
 // The shell: destroying the window (deferred, by the handler's call or the user's close), the
 // event loop ending with exit code 0, and the end-of-program routines.
 
-#include "app/operations/operations.h"
+#include "operations/operations.h"
 #include "program_fixture.h"
 #include "ui/form/window_widget.h"
 
@@ -11,13 +11,13 @@ using namespace testing_support;
 using ui::Property;
 
 TEST_F(ProgramTest, DestroyWindowIsDeferredAndLaterWritesStillTakeEffect) {
-    app::destroyWindow(ui::主窗口);
+    operations::destroyWindow(ui::主窗口);
     ui::writeProperty(ui::计时1, Property::Text, "7");
     EXPECT_EQ(text(ui::计时1), "7");
     EXPECT_EQ(shell().loadedWindowCount(), 1u);
     EXPECT_TRUE(waitUntil([&] { return shell().loadedWindowCount() == 0; }));
-    app::destroyWindow(ui::主窗口); // nothing left to destroy: no crash
-    app::destroyWindow(ui::cell(1));
+    operations::destroyWindow(ui::主窗口); // nothing left to destroy: no crash
+    operations::destroyWindow(ui::cell(1));
 }
 
 TEST_F(ProgramTest, EscClosesTheWindowAndTheLoopEndsWithZero) {
@@ -38,7 +38,7 @@ TEST_F(ProgramTest, EscClosesTheWindowAndTheLoopEndsWithZero) {
 // The shell posts its quit request only once its own loop has started: a window destroyed while
 // start-up still runs events (here in a loop of the test's own) ends no loop.
 TEST_F(ProgramTest, AWindowDestroyedBeforeTheShellsLoopPostsNoQuitRequest) {
-    QTimer::singleShot(0, [] { app::destroyWindow(ui::主窗口); });
+    QTimer::singleShot(0, [] { operations::destroyWindow(ui::主窗口); });
     QTimer watch; // once the window is gone, queues the loop's end behind anything posted so far
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (shell().loadedWindowCount() == 0) {

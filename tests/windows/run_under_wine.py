@@ -1,5 +1,6 @@
 """Runs a Windows test program under Wine, on an X server and in a Wine prefix of its own, and
-exits with its exit status: the Windows build's unit tests run this way under CTest.
+exits with its exit status: the Windows build's CMAKE_CROSSCOMPILING_EMULATOR, through which CTest
+and GoogleTest's discovery run the unit tests.
 
 Usage: run_under_wine.py PROGRAM.exe [ARGUMENTS...]
 """

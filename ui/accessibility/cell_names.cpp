@@ -1,6 +1,6 @@
 #include "ui/accessibility/cell_names.h"
 
-#include "ui/form/number_grid.h"
+#include "ui/form_data/number_grid.h"
 #include "ui/texts/gbk_text.h"
 #include "ui/texts/program_texts.h"
 

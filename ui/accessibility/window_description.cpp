@@ -3,8 +3,7 @@
 #include "ui/accessibility/accessible_interfaces.h"
 #include "ui/accessibility/cell_names.h"
 #include "ui/controls/trans_label.h"
-#include "ui/form/control_ids.h"
-#include "ui/form/form_window.h"
+#include "ui/form_data/control_ids.h"
 #include "ui/texts/gbk_text.h"
 #include "ui/texts/program_texts.h"
 
@@ -31,22 +30,22 @@ constexpr ControlId labels[] = {计时1, 透明标签1, 透明标签2, 签名, �
 
 } // namespace
 
-void describeForAccessibility(FormWindow& window) {
+void describeForAccessibility(const std::function<QWidget*(ControlId)>& widgetOf) {
     for (const auto& [control, name] : names) {
-        window.widget(control)->setAccessibleName(fromGbk(name));
+        widgetOf(control)->setAccessibleName(fromGbk(name));
     }
     for (const ControlId label : labels) {
-        describeLabel(*static_cast<TransLabelWidget*>(window.widget(label)));
+        describeLabel(*static_cast<TransLabelWidget*>(widgetOf(label)));
     }
     // Qt on Linux names a drop-down list by its current item ("3x3"); what the list chooses is
     // told by its description and by the name of its opened list.
-    auto& sizes = *static_cast<QComboBox*>(window.widget(组合框1));
+    auto& sizes = *static_cast<QComboBox*>(widgetOf(组合框1));
     sizes.setAccessibleDescription(sizes.accessibleName());
     sizes.view()->setAccessibleName(sizes.accessibleName());
-    describePicture(*window.widget(Logo), QAccessible::Graphic);
-    describePicture(*window.widget(点击进入), QAccessible::Button);
+    describePicture(*widgetOf(Logo), QAccessible::Graphic);
+    describePicture(*widgetOf(点击进入), QAccessible::Button);
     for (int k = 1; k <= cellCount; ++k) {
-        nameCellByItsPlace(*window.widget(cell(k)), k);
+        nameCellByItsPlace(*widgetOf(cell(k)), k);
     }
 }
 

@@ -7,8 +7,8 @@
 
 namespace ui {
 
-ButtonControl::ButtonControl(const ControlRecord& record, FormWindow& window, QWidget* parent)
-    : WidgetControl(record, window, new QPushButton(fromGbk(record.text), parent)) {
+ButtonControl::ButtonControl(const ControlRecord& record, ControlHost& host, QWidget* parent)
+    : WidgetControl(record, host, new QPushButton(fromGbk(record.text), parent)) {
     auto* button = static_cast<QPushButton*>(widget());
     button->setFont(buildFont(record.font));
     button->setAutoDefault(false);

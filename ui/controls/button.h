@@ -7,7 +7,7 @@ namespace ui {
 
 class ButtonControl : public WidgetControl {
 public:
-    ButtonControl(const ControlRecord& record, FormWindow& window, QWidget* parent);
+    ButtonControl(const ControlRecord& record, ControlHost& host, QWidget* parent);
 };
 
 } // namespace ui

@@ -29,8 +29,8 @@ private:
 
 } // namespace
 
-CheckBoxControl::CheckBoxControl(const ControlRecord& record, FormWindow& window, QWidget* parent)
-    : WidgetControl(record, window, new WholeAreaCheckBox(fromGbk(record.text), parent)),
+CheckBoxControl::CheckBoxControl(const ControlRecord& record, ControlHost& host, QWidget* parent)
+    : WidgetControl(record, host, new WholeAreaCheckBox(fromGbk(record.text), parent)),
       box_(static_cast<QCheckBox*>(widget())) {
     box_->setFont(buildFont(record.font));
     QPalette palette = box_->palette();

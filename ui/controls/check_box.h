@@ -10,7 +10,7 @@ namespace ui {
 
 class CheckBoxControl : public WidgetControl {
 public:
-    CheckBoxControl(const ControlRecord& record, FormWindow& window, QWidget* parent);
+    CheckBoxControl(const ControlRecord& record, ControlHost& host, QWidget* parent);
 
     Value read(Property property) const override;
     void write(Property property, const Value& value) override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/controls/control_kinds.h"
+#include "ui/form_data/control_kinds.h"
 
 #include <QColor>
 

@@ -51,8 +51,8 @@ public:
 
 } // namespace
 
-ComboBoxControl::ComboBoxControl(const ControlRecord& record, FormWindow& window, QWidget* parent)
-    : WidgetControl(record, window, new QComboBox(parent)),
+ComboBoxControl::ComboBoxControl(const ControlRecord& record, ControlHost& host, QWidget* parent)
+    : WidgetControl(record, host, new QComboBox(parent)),
       combo_(static_cast<QComboBox*>(widget())) {
     combo_->setEditable(false);
     auto* style = new DropDownListStyle;

@@ -10,7 +10,7 @@ namespace ui {
 
 class ComboBoxControl : public WidgetControl {
 public:
-    ComboBoxControl(const ControlRecord& record, FormWindow& window, QWidget* parent);
+    ComboBoxControl(const ControlRecord& record, ControlHost& host, QWidget* parent);
 
     Value read(Property property) const override;
     void write(Property property, const Value& value) override;

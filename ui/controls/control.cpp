@@ -1,6 +1,5 @@
 #include "ui/controls/control.h"
 
-#include "ui/form/form_window.h"
 #include "ui/texts/gbk_text.h"
 
 #include <QMouseEvent>
@@ -15,11 +14,11 @@ Value Control::read(Property) const {
 void Control::write(Property, const Value&) {}
 
 void Control::raise(Event event, EventArgs args) {
-    window_.raise(id(), event, args);
+    host_.raise(id(), event, args);
 }
 
-WidgetControl::WidgetControl(const ControlRecord& record, FormWindow& window, QWidget* widget)
-    : Control(record, window), widget_(widget) {
+WidgetControl::WidgetControl(const ControlRecord& record, ControlHost& host, QWidget* widget)
+    : Control(record, host), widget_(widget) {
     widget_->setObjectName(fromGbk(record.name));
     widget_->setGeometry(record.left, record.top, record.width, record.height);
     // A control without a tab stop (a label, a picture, a group box) never takes the focus, not
@@ -102,7 +101,7 @@ protected:
             // While a button is held Qt sends every move to the widget where it went down; the
             // move belongs to the control under the pointer.
             const QPoint global = mouse->globalPosition().toPoint();
-            target = control_.window().controlAt(global);
+            target = control_.host().controlAt(global);
             if (!target) {
                 return false;
             }

@@ -2,19 +2,18 @@
 // One control of the main window: its form record, its state and, for every kind but the timer,
 // the Qt widget that shows it.
 
-#include "ui/controls/control_kinds.h"
+#include "ui/controls/control_host.h"
 #include "ui/controls/property_value.h"
-#include "ui/form/form.h"
+#include "ui/form_data/control_kinds.h"
+#include "ui/form_data/form.h"
 
 #include <QWidget>
 
 namespace ui {
 
-class FormWindow;
-
 class Control {
 public:
-    Control(const ControlRecord& record, FormWindow& window) : record_(record), window_(window) {}
+    Control(const ControlRecord& record, ControlHost& host) : record_(record), host_(host) {}
     virtual ~Control() = default;
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
@@ -32,17 +31,17 @@ public:
     // Raises one of this control's events: runs the bound handler, if any, at once.
     void raise(Event event, EventArgs args = {});
 
-    FormWindow& window() const { return window_; }
+    ControlHost& host() const { return host_; }
 
 private:
     const ControlRecord& record_;
-    FormWindow& window_;
+    ControlHost& host_;
 };
 
 // Controls shown by a child widget: place, size and visibility live on the widget itself.
 class WidgetControl : public Control {
 public:
-    WidgetControl(const ControlRecord& record, FormWindow& window, QWidget* widget);
+    WidgetControl(const ControlRecord& record, ControlHost& host, QWidget* widget);
 
     QWidget* widget() const override { return widget_; }
     Value read(Property property) const override;

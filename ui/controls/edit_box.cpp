@@ -138,8 +138,8 @@ QLineEdit* makeLineEdit(QWidget* parent) {
 
 } // namespace
 
-EditBoxControl::EditBoxControl(const ControlRecord& record, FormWindow& window, QWidget* parent)
-    : WidgetControl(record, window, makeLineEdit(parent)), edit_(static_cast<QLineEdit*>(widget())),
+EditBoxControl::EditBoxControl(const ControlRecord& record, ControlHost& host, QWidget* parent)
+    : WidgetControl(record, host, makeLineEdit(parent)), edit_(static_cast<QLineEdit*>(widget())),
       font_(record.font), textColour_(record.textColour) {
     edit_->setText(fromGbk(record.text));
     applyColours();
@@ -154,7 +154,7 @@ Value EditBoxControl::read(Property property) const {
         return static_cast<std::int32_t>(textColour_);
     case Property::FontSize:
         return pixelsToPoints(font_.height, screenDpiY());
-    case Property::ReadOnly:
+    case Property::InputMode:
         return inputMode_;
     default:
         return WidgetControl::read(property);
@@ -175,7 +175,7 @@ void EditBoxControl::write(Property property, const Value& value) {
         font_.height = pointsToPixels(std::max(0, value.integer()), screenDpiY());
         applyFont();
         break;
-    case Property::ReadOnly:
+    case Property::InputMode:
         inputMode_ = std::clamp(value.integer(), 0, inputModeLimit);
         edit_->setReadOnly(inputMode_ == readOnlyMode);
         edit_->setCursor(Qt::IBeamCursor); // Qt gives a read-only box the arrow

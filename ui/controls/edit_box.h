@@ -10,7 +10,7 @@ namespace ui {
 
 class EditBoxControl : public WidgetControl {
 public:
-    EditBoxControl(const ControlRecord& record, FormWindow& window, QWidget* parent);
+    EditBoxControl(const ControlRecord& record, ControlHost& host, QWidget* parent);
 
     Value read(Property property) const override;
     void write(Property property, const Value& value) override;

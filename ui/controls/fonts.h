@@ -3,7 +3,7 @@
 // conversions at the screen's resolution, the growth rule of one-line edit boxes, and laying out a
 // caption ahead of its first paint.
 
-#include "ui/form/form.h"
+#include "ui/form_data/form.h"
 
 #include <QFont>
 

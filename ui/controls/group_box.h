@@ -24,8 +24,8 @@ private:
 
 class GroupBoxControl : public WidgetControl {
 public:
-    GroupBoxControl(const ControlRecord& record, FormWindow& window, QWidget* parent)
-        : WidgetControl(record, window, new GroupBoxWidget(record, parent)) {}
+    GroupBoxControl(const ControlRecord& record, ControlHost& host, QWidget* parent)
+        : WidgetControl(record, host, new GroupBoxWidget(record, parent)) {}
 };
 
 } // namespace ui

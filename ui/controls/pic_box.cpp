@@ -140,8 +140,8 @@ void PicBoxWidget::hideEvent(QHideEvent*) {
     }
 }
 
-PicBoxControl::PicBoxControl(const ControlRecord& record, FormWindow& window, QWidget* parent)
-    : WidgetControl(record, window,
+PicBoxControl::PicBoxControl(const ControlRecord& record, ControlHost& host, QWidget* parent)
+    : WidgetControl(record, host,
                     new PicBoxWidget(record, makePictureView(record.picture), parent)) {
     if (record.handPointer) {
         if (const auto pointer = handPointer()) {

@@ -43,7 +43,7 @@ private:
 
 class PicBoxControl : public WidgetControl {
 public:
-    PicBoxControl(const ControlRecord& record, FormWindow& window, QWidget* parent);
+    PicBoxControl(const ControlRecord& record, ControlHost& host, QWidget* parent);
 };
 
 } // namespace ui

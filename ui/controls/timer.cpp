@@ -6,8 +6,8 @@
 
 namespace ui {
 
-TimerControl::TimerControl(const ControlRecord& record, FormWindow& window, QObject* owner)
-    : Control(record, window), timer_(new QTimer(owner)) {
+TimerControl::TimerControl(const ControlRecord& record, ControlHost& host, QObject* owner)
+    : Control(record, host), timer_(new QTimer(owner)) {
     timer_->setObjectName(fromGbk(record.name));
     timer_->setTimerType(Qt::PreciseTimer);
     QObject::connect(timer_, &QTimer::timeout, timer_, [this] { raise(Event::Periodic); });

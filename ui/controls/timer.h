@@ -9,7 +9,7 @@ namespace ui {
 
 class TimerControl : public Control {
 public:
-    TimerControl(const ControlRecord& record, FormWindow& window, QObject* owner);
+    TimerControl(const ControlRecord& record, ControlHost& host, QObject* owner);
 
     QWidget* widget() const override { return nullptr; }
     Value read(Property property) const override;

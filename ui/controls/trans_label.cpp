@@ -70,9 +70,9 @@ void TransLabelWidget::paintEvent(QPaintEvent*) {
     painter.drawText(rect(), flags, text);
 }
 
-TransLabelControl::TransLabelControl(const ControlRecord& record, FormWindow& window,
+TransLabelControl::TransLabelControl(const ControlRecord& record, ControlHost& host,
                                      QWidget* parent)
-    : WidgetControl(record, window, new TransLabelWidget(record, parent)),
+    : WidgetControl(record, host, new TransLabelWidget(record, parent)),
       label_(static_cast<TransLabelWidget*>(widget())) {}
 
 Value TransLabelControl::read(Property property) const {

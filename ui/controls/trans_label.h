@@ -30,7 +30,7 @@ private:
 
 class TransLabelControl : public WidgetControl {
 public:
-    TransLabelControl(const ControlRecord& record, FormWindow& window, QWidget* parent);
+    TransLabelControl(const ControlRecord& record, ControlHost& host, QWidget* parent);
 
     Value read(Property property) const override;
     void write(Property property, const Value& value) override;

@@ -7,9 +7,9 @@
 #include "ui/controls/edit_box.h"
 #include "ui/controls/group_box.h"
 #include "ui/controls/pic_box.h"
-#include "ui/controls/properties.h"
 #include "ui/controls/timer.h"
 #include "ui/controls/trans_label.h"
+#include "ui/form/properties.h"
 #include "ui/form/window_widget.h"
 #include "ui/picture_views/picture_views.h"
 
@@ -45,9 +45,6 @@ std::unique_ptr<Control> makeControl(const ControlRecord& record, FormWindow& wi
 
 } // namespace
 
-NoSuchControl::NoSuchControl(ControlId id)
-    : std::runtime_error("no control with identifier " + std::to_string(id)) {}
-
 FormWindow::FormWindow() : main_(std::make_unique<WindowWidget>(windowRecord())) {
     main_->setWindowIcon(windowIcon());
     for (const ControlRecord& record : formControls()) {
@@ -66,7 +63,7 @@ FormWindow::FormWindow() : main_(std::make_unique<WindowWidget>(windowRecord()))
         widget->setVisible(control->record().visible);
     }
     currentWindow = this;
-    describeForAccessibility(*this);
+    describeForAccessibility([this](ControlId id) { return widget(id); });
 }
 
 FormWindow::~FormWindow() {
@@ -140,22 +137,6 @@ void FormWindow::requestDestroy() {
 
 void FormWindow::onDestroyRequested(std::function<void()> keeper) {
     destroyKeeper_ = std::move(keeper);
-}
-
-Value readProperty(ControlId control, Property property) {
-    FormWindow* window = FormWindow::current();
-    if (!window) {
-        throw NoSuchControl(control);
-    }
-    return window->control(control).read(property);
-}
-
-void writeProperty(ControlId control, Property property, const Value& value) {
-    FormWindow* window = FormWindow::current();
-    if (!window) {
-        throw NoSuchControl(control);
-    }
-    window->control(control).write(property, value);
 }
 
 } // namespace ui

@@ -1,10 +1,10 @@
 #pragma once
 // The main window, built from the form's window record and control records: its Qt window (the
 // WindowWidget), one control per control record, and the event bindings. While it exists it is the
-// window that readProperty and writeProperty address.
+// window that readProperty and writeProperty address. Its controls know it as their ControlHost.
 
 #include "ui/controls/control.h"
-#include "ui/form/form.h"
+#include "ui/form_data/form.h"
 
 #include <functional>
 #include <map>
@@ -17,7 +17,7 @@ class WindowWidget;
 
 using EventHandler = std::function<void(const EventArgs&)>;
 
-class FormWindow {
+class FormWindow : public ControlHost {
 public:
     // Builds the window hidden, with every control created from its form record, attached to its
     // container, stacked by the form list order and shown or hidden by its visible flag.
@@ -31,7 +31,7 @@ public:
 
     void bind(ControlId control, Event event, EventHandler handler);
     // Runs the handler bound to the event, if there is one; an unbound event is dropped.
-    void raise(ControlId control, Event event, EventArgs args = {});
+    void raise(ControlId control, Event event, EventArgs args = {}) override;
 
     // Raises the created event, then shows the window centred on the primary screen.
     void createAndShow();
@@ -40,7 +40,7 @@ public:
     QWidget* widget(ControlId id) const { return control(id).widget(); }
     WindowWidget& windowWidget() const { return *main_; }
     // The topmost control on screen under a point of the screen, or nullptr.
-    Control* controlAt(const QPoint& globalPosition) const;
+    Control* controlAt(const QPoint& globalPosition) const override;
 
     // Gives the keyboard focus to a control, also a hidden one. Qt refuses the focus to hidden
     // widgets, so then the window itself holds it: no caret shows and no key but Esc does anything.

@@ -3,7 +3,7 @@
 // GroupBoxWidget): a top-level widget, fixed 582 x 640 outside, frame included, centred on the
 // primary screen; minimize and close buttons, no maximize, not resizable; Esc closes it.
 
-#include "ui/form/form.h"
+#include "ui/form_data/form.h"
 
 #include <QWidget>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 // The pictures the form carries, made from the assets built into the program.
 
-#include "ui/form/form.h"
+#include "ui/form_data/form.h"
 #include "ui/picture_views/picture_view.h"
 
 #include <QCursor>

@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace app {
+namespace operations {
 
 // The message box behind messageBox: the platform's button sets 0..5 with Chinese button texts,
 // task-modal, with the pressed button numbered OK 0, Cancel 1, Abort 2, Retry 3, Ignore 4, Yes 5,
@@ -15,4 +15,4 @@ namespace app {
 int showMessageBox(const ui::Text& text, int buttonSet, const std::optional<ui::Text>& caption,
                    QWidget* owner);
 
-} // namespace app
+} // namespace operations

@@ -1,13 +1,13 @@
-#include "app/operations/c_locale_number.h"
+#include "operations/c_locale_number.h"
 
 #include <clocale>
 #include <cstdlib>
 
-namespace app {
+namespace operations {
 
 double strtodInCLocale(const char* text) {
     static const _locale_t cLocale = _create_locale(LC_ALL, "C");
     return _strtod_l(text, nullptr, cLocale);
 }
 
-} // namespace app
+} // namespace operations

@@ -2,8 +2,8 @@
 // The main window's form: constant data, one record for the window and one per control in the
 // form list order, which is also the stacking order among siblings (earlier lies above).
 
-#include "ui/controls/control_kinds.h"
-#include "ui/form/control_ids.h"
+#include "ui/form_data/control_ids.h"
+#include "ui/form_data/control_kinds.h"
 
 #include <span>
 

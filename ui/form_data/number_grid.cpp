@@ -1,4 +1,4 @@
-#include "ui/form/number_grid.h"
+#include "ui/form_data/number_grid.h"
 
 #include <array>
 

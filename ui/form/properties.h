@@ -1,11 +1,11 @@
 #pragma once
-// The control layer as handlers see it: every control of the main window is read and written by
-// its identifier and a property. A write takes effect before the call returns; values out of a
-// property's range are clamped silently.
+// The handlers' API: every control of the main window is read and written by its identifier and
+// a property. A write takes effect before the call returns; values out of a property's range are
+// clamped silently. The identifiers, with cell(k) for the grid's cells, are in control_ids.h.
 
-#include "ui/controls/control_kinds.h"
 #include "ui/controls/property_value.h"
-#include "ui/form/control_ids.h"
+#include "ui/form_data/control_ids.h"
+#include "ui/form_data/control_kinds.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
-#include "app/operations/message_box.h"
+#include "operations/message_box.h"
 
-#include "app/operations/operations.h"
+#include "operations/operations.h"
 #include "ui/texts/gbk_text.h"
 #include "ui/texts/program_texts.h"
 
@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <vector>
 
-namespace app {
+namespace operations {
 namespace {
 
 struct ButtonSpec {
@@ -74,4 +74,4 @@ int showMessageBox(const ui::Text& text, int buttonSetNumber,
     return set.escape;
 }
 
-} // namespace app
+} // namespace operations

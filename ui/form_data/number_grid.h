@@ -3,7 +3,7 @@
 // its centre. The size index (current item of the size selector) 0..3 stands for an N x N grid
 // with N = 3..6; any other index stands for no size.
 
-#include "ui/controls/control_kinds.h"
+#include "ui/form_data/control_kinds.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
-#include "app/operations/operations.h"
+#include "operations/operations.h"
 
-#include "app/operations/c_locale_number.h"
-#include "app/operations/message_box.h"
+#include "operations/c_locale_number.h"
+#include "operations/message_box.h"
 #include "ui/controls/pic_box.h"
 #include "ui/form/form_window.h"
 #include "ui/form/window_widget.h"
@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-namespace app {
+namespace operations {
 
 int messageBox(const ui::Text& text, int buttonSet, const std::optional<ui::Text>& caption,
                ui::ControlId owner) {
@@ -74,4 +74,4 @@ int compareText(std::string_view a, std::string_view b) {
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-} // namespace app
+} // namespace operations

@@ -1,4 +1,4 @@
-#include "app/display_check.h"
+#include "app/display_check_linux.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "ui/form/form.h"
+#include "ui/form_data/form.h"
 
 #include "ui/texts/program_texts.h"
 

@@ -2,8 +2,8 @@
 // A number read as strtod reads it, in the C locale whatever the user's locale
 // (c_locale_number_linux.cpp, c_locale_number_windows.cpp).
 
-namespace app {
+namespace operations {
 
 double strtodInCLocale(const char* text);
 
-} // namespace app
+} // namespace operations

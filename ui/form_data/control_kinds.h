@@ -26,7 +26,7 @@ enum class Property {
     Text,
     TextColour,
     FontSize,
-    ReadOnly,
+    InputMode, // an edit box's input mode, 0..11: 1 read-only, 2 masked, the others plain
     Checked,
     CurrentItem,
     TimerPeriod,

@@ -1,13 +1,13 @@
 #pragma once
 // The operations that handlers call besides reading and writing control properties.
 
-#include "ui/form/control_ids.h"
+#include "ui/form_data/control_ids.h"
 #include "ui/texts/text.h"
 
 #include <optional>
 #include <string_view>
 
-namespace app {
+namespace operations {
 
 // Message box button sets, as numbered by the platform's message-box style.
 inline constexpr int buttonsYesNo = 4;
@@ -49,4 +49,4 @@ double toNumber(std::string_view text);
 // Byte-wise comparison as unsigned bytes: -1, 0 or +1. A missing text equals the empty one.
 int compareText(std::string_view a, std::string_view b);
 
-} // namespace app
+} // namespace operations
