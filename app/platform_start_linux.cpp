@@ -16,7 +16,7 @@ PlatformStart startPlatform() {
         // lookup needs it. So it is read on another core while Qt connects to the display.
         // Reading it twice would be harmless (fontconfig keeps the reading that finished
         // first); the join before the first font only saves doing the work again.
-        start.fontPreparation = std::jthread([] { FcInit(); });
+        start.fontPreparation = std::thread([] { FcInit(); });
     }
     return start;
 }

@@ -1,6 +1,7 @@
 #include "app/shell.h"
 
 #include "app/event_bindings.h"
+#include "app/event_loop.h"
 #include "app/platform_start.h"
 #include "ui/controls/fonts.h"
 #include "ui/form/form_window.h"
@@ -104,7 +105,7 @@ int Shell::runLoop() {
     if (loaded_.empty()) {
         return 0;
     }
-    return QApplication::exec();
+    return runEventLoop();
 }
 
 void Shell::registerEndRoutine(void (*routine)()) {
@@ -152,7 +153,7 @@ void Shell::destroy(ui::FormWindow* window) {
     loaded_.erase(found);
     if (loaded_.empty() && loopStarted_) {
         QMetaObject::invokeMethod(
-            qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+            qApp, [this] { endEventLoop(0, [this] { runEndRoutines(); }); }, Qt::QueuedConnection);
     }
 }
 

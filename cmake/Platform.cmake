@@ -6,6 +6,7 @@
 
 # <platform> <the variable that is true when the toolchain builds for it>, the first match wins.
 set(fokarium_platform_table
+    web EMSCRIPTEN
     windows WIN32
     linux UNIX
 )
@@ -28,10 +29,12 @@ include(${CMAKE_CURRENT_LIST_DIR}/platform_${FOKARIUM_PLATFORM}.cmake)
 
 # fokarium_platform_sources(<target>): adds every <name>_<platform>.cpp of the calling folder for
 # the platform being built, and links what the platform's file (cmake/platform_<platform>.cmake)
-# says those files need, as fokarium_platform_links_<target>.
+# says those files need, as fokarium_platform_links_<target>. A file that serves several
+# platforms names each: gbk_text_linux_web.cpp is Linux's and the web's.
 function(fokarium_platform_sources target)
     file(GLOB files CONFIGURE_DEPENDS
-         ${CMAKE_CURRENT_SOURCE_DIR}/*_${FOKARIUM_PLATFORM}.cpp)
+         ${CMAKE_CURRENT_SOURCE_DIR}/*_${FOKARIUM_PLATFORM}.cpp
+         ${CMAKE_CURRENT_SOURCE_DIR}/*_${FOKARIUM_PLATFORM}_*.cpp)
     target_sources(${target} PRIVATE ${files})
     if(fokarium_platform_links_${target})
         target_link_libraries(${target} PRIVATE ${fokarium_platform_links_${target}})

@@ -20,7 +20,7 @@ endfunction()
 # label but their own.
 set(FOKARIUM_TEST_PREFIX "")
 set(FOKARIUM_TEST_LABELS "")
-# How the test harness (tests/e2e/harness.py) starts the program, and what every test that
+# How the test harness (tests/e2e/harness/) starts the program, and what every test that
 # starts it needs in its environment besides.
 set(FOKARIUM_LAUNCHER native)
 set(FOKARIUM_TEST_ENVIRONMENT "")

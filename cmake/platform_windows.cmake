@@ -16,7 +16,7 @@ if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
     set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env ${FOKARIUM_TEST_ENVIRONMENT}
         /usr/bin/python3 ${PROJECT_SOURCE_DIR}/tests/windows/run_under_wine.py)
 endif()
-# The test harness (tests/e2e/harness.py) starts the program under Wine, in a copy of that prefix.
+# The test harness (tests/e2e/harness/) starts the program under Wine, in a copy of that prefix.
 set(FOKARIUM_LAUNCHER wine)
 # Test names in this tree: "Windows." and the name the test has in the Linux tree, and the label
 # "windows" besides its own.

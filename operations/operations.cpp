@@ -2,15 +2,12 @@
 
 #include "operations/c_locale_number.h"
 #include "operations/message_box.h"
-#include "ui/controls/pic_box.h"
+#include "operations/pause.h"
 #include "ui/form/form_window.h"
 #include "ui/form/window_widget.h"
 
 #include <algorithm>
-#include <charconv>
-#include <chrono>
 #include <string>
-#include <thread>
 
 namespace operations {
 
@@ -35,14 +32,7 @@ void setFocus(ui::ControlId control) {
 }
 
 void sleepMs(int milliseconds) {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, milliseconds));
-    // Short waits, so that the enter picture's new frames are painted while nothing else is.
-    constexpr auto step = std::chrono::milliseconds(10);
-    for (auto now = Clock::now(); now < deadline; now = Clock::now()) {
-        std::this_thread::sleep_for(std::min<Clock::duration>(step, deadline - now));
-        ui::PicBoxWidget::paintNewFramesNow();
-    }
+    pause(milliseconds);
 }
 
 ui::Text toText(int number) {
@@ -51,10 +41,7 @@ ui::Text toText(int number) {
 
 // Numbers are written and read in the C locale, whatever locale the user runs in.
 ui::Text toText(double number) {
-    char buffer[32];
-    const auto end =
-        std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::general, 13);
-    return {buffer, end.ptr};
+    return writeInCLocale(number);
 }
 
 double toNumber(std::string_view text) {

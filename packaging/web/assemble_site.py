@@ -11,7 +11,7 @@ import hashlib
 import os
 import shutil
 
-COMPRESSED = {".html", ".js", ".css", ".wasm", ".ttf", ".webmanifest", ".txt"}
+COMPRESSED = {".html", ".js", ".css", ".wasm", ".ttf", ".webmanifest", ".txt", ".svg"}
 
 
 def write_gzip(path):

@@ -43,7 +43,13 @@
         document.getElementById("start-again").addEventListener("click", function () {
             location.reload();
         });
-        const screenElement = document.getElementById("screen");
+        // The program draws into a canvas of the screen's size; it takes the keys when it has
+        // the focus, as a window does when it is the active one.
+        const canvas = document.createElement("canvas");
+        canvas.id = "program";
+        canvas.tabIndex = 0;
+        document.getElementById("screen").appendChild(canvas);
+        canvas.focus();
         let program = null;
         document.getElementById("close").addEventListener("click", function () {
             // As the close button of a window's frame: the program closes its window.
@@ -56,7 +62,7 @@
             return;
         }
         createQtAppInstance({
-            qtContainerElements: [screenElement],
+            qtContainerElements: [canvas],
             onExit: function () {
                 showEnded();
             },

@@ -1,5 +1,7 @@
 #include "ui/picture_views/picture_views.h"
 
+#include "ui/picture_views/animation_driver.h"
+#include "ui/picture_views/background_work.h"
 #include "ui/picture_views/embedded_assets.h"
 #include "ui/picture_views/release_memory.h"
 #include "ui/pictures/animation_player.h"
@@ -10,7 +12,6 @@
 
 #include <QPainter>
 #include <QPixmap>
-#include <QThreadPool>
 #include <QWidget>
 #include <cmath>
 #include <cstring>
@@ -68,10 +69,8 @@ QImage decodeLogo(std::span<const std::uint8_t> png, QSize size, Qt::Transformat
 
 // The logo: flattened onto the box's white, centred and shrunk to fit with its proportions kept.
 // It appears only when the mouse comes over the enter picture, so it is decoded once the window
-// is on screen, on a thread of Qt's pool, and is ready long before anyone can point at it. Qt
-// spreads the scaling and converting of a large picture over its pool's threads, except when the
-// work already runs on one of them: so the decoding takes one thread, not three (each costs
-// nearly a megabyte under Wine).
+// is on screen, in the background (runInBackground), and is ready long before anyone can point
+// at it.
 class LogoView : public PictureView {
 public:
     LogoView(std::span<const std::uint8_t> png, pictures::PictureSize size)
@@ -86,7 +85,7 @@ public:
                 return decodeLogo(png, size, mode);
             });
         pending_ = task->get_future();
-        QThreadPool::globalInstance()->start([task] { (*task)(); });
+        runInBackground([task] { (*task)(); });
     }
 
     void paint(QPainter& painter, const QRect& area, const QWidget& box) override {
@@ -169,7 +168,7 @@ void rescalePart(const pictures::GifCanvas& canvas, const pictures::CanvasArea& 
 // the part that a frame has changed is scaled anew, once, when the box is next painted; frames
 // that change nothing cost no paint, and frames that come while the box is hidden are not even
 // drawn onto the canvas until it is shown again.
-// The animation's own thread decodes the file before it plays the first frame.
+// The animation's clock (driveAnimation) decodes the file before it plays the first frame.
 class AnimationView : public PictureView {
 public:
     AnimationView(std::span<const std::uint8_t> gif, pictures::PictureSize size)
@@ -184,13 +183,13 @@ public:
                 }
             });
         player_->setShown(shown_);
-        player_->start();
+        driver_ = driveAnimation(*player_);
     }
 
     void setShown(bool shown) override {
         shown_ = shown;
-        if (player_) {
-            player_->setShown(shown);
+        if (driver_) {
+            driver_->setShown(shown);
         }
     }
 
@@ -229,6 +228,7 @@ private:
     std::span<const std::uint8_t> gif_;
     pictures::PictureSize size_;
     std::unique_ptr<pictures::AnimationPlayer> player_;
+    std::unique_ptr<AnimationDriver> driver_; // goes before the player it drives
     bool shown_ = true;
     QImage scaled_; // the canvas stretched to the box; touched on the GUI thread only
 };

@@ -1,4 +1,5 @@
-// GBK through glibc's iconv: the Linux side of ui/texts/gbk_text.h.
+// GBK through the C library's iconv (glibc's on Linux, musl's in emscripten): the iconv side of
+// ui/texts/gbk_text.h.
 #include "ui/texts/gbk_text.h"
 
 #include <QList>

@@ -1,0 +1,24 @@
+# The web build: Qt for WebAssembly and emscripten (tools/build-web.sh), a page with one thread
+# and no server of its own. emscripten's C library brings iconv, so the texts need no library.
+
+# The face: a page has no system faces, so the program brings a subset of AR PL UMing CN with
+# every character that it and its page show, made by ui/controls (target fokarium_face), built in
+# there and put beside the page by packaging/web.
+set(FOKARIUM_WEB_FACE ${PROJECT_BINARY_DIR}/generated/face/face.ttf)
+
+# fokarium_platform_program(<target>): the program as a page loads it, fokarium.js and
+# fokarium.wasm. Asyncify lets the blocking handler operations (the agreement question, the
+# pause after a press on the enter picture) hand the browser its one thread back meanwhile.
+# Qt's platform reads strings through two runtime methods, which Qt's own executable command
+# would export (the program is a plain executable, as on every platform).
+function(fokarium_platform_program target)
+    target_link_options(${target} PRIVATE "SHELL:-s ASYNCIFY" "SHELL:-s ASYNCIFY_STACK_SIZE=65536"
+        "SHELL:-s EXIT_RUNTIME=1" "SHELL:-s ENVIRONMENT=web" "SHELL:-s DYNAMIC_EXECUTION=0"
+        "SHELL:-s EXPORTED_RUNTIME_METHODS=UTF16ToString,stringToUTF16")
+endfunction()
+
+# The tests run the page in headless Chromium (the harness's launcher switch).
+set(FOKARIUM_TEST_PREFIX "Web.")
+set(FOKARIUM_TEST_LABELS web)
+set(FOKARIUM_LAUNCHER web)
+set(FOKARIUM_TEST_ENVIRONMENT "")
