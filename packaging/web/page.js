@@ -63,7 +63,9 @@
         }
         createQtAppInstance({
             qtContainerElements: [canvas],
-            onExit: function () {
+            // The program's exit code, for whoever looks after the page (its tests among them).
+            onExit: function (code) {
+                document.documentElement.dataset.exitCode = String(code);
                 showEnded();
             },
             onAbort: function () {
