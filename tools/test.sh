@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program and its tests for Linux twice (an optimised build
-# and one with AddressSanitizer and UndefinedBehaviorSanitizer) and once for Windows
-# (tools/build-windows.sh, with the program's installer), and runs every test of the three, the
-# Windows build's under Wine.
+# and one with AddressSanitizer and UndefinedBehaviorSanitizer), once for Windows
+# (tools/build-windows.sh, with the program's installer) and once for the web
+# (tools/build-web.sh), and runs every test of the four, the Windows build's under Wine, the web
+# build's in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,9 +22,10 @@ cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DFOKARIUM_WERROR=$werror 
     -DFOKARIUM_SANITIZE=address,undefined
 cmake --build build/sanitize -j"$jobs"
 
-# The first run on a machine builds Qt for Windows (about 20 minutes on two idle cores, 30 on busy ones); later runs
-# find it in the cache.
+# The first run on a machine builds Qt for Windows and Qt for WebAssembly (about 20 minutes each
+# on two idle cores, 30 on busy ones); later runs find them in the cache.
 bash tools/build-windows.sh
+bash tools/build-web.sh
 
 status=0
 echo "== Tests of the optimised build"
@@ -42,4 +44,6 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:ha
     -E '^Desktop\.DebianPackage$' || status=1
 echo "== Tests of the Windows build, under Wine"
 ctest --test-dir build/windows --output-on-failure -j"$jobs" || status=1
+echo "== Tests of the web build, in headless Chromium"
+ctest --test-dir build/web --output-on-failure -j"$jobs" || status=1
 exit $status
