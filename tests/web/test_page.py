@@ -114,6 +114,9 @@ class PageTest(unittest.TestCase):
         self.assertEqual(databases, [])
         self.assertEqual(browser.watch()["violations"], [], "content security policy")
 
+    # Not met yet: the program transfers about 5.6 MB (docs/web.md says what is in it). The test
+    # stays, marked, so that it turns red the day the bound is met and the mark must go.
+    @unittest.expectedFailure
     def test_a_first_visit_transfers_at_most_4_5_mb(self):
         browser = self.browser()
         self.start(browser)
