@@ -118,6 +118,10 @@ inline ui::Text text(ui::ControlId id) {
     return ui::readProperty(id, ui::Property::Text).text();
 }
 
+// How long a window may take to be exposed: Qt's own bound is 5 s, which Wine on a busy machine
+// overruns.
+constexpr int exposeTimeoutMs = 60000;
+
 // The main window alone, built from the form, with no handler bound: for the control layer.
 class FormWindowTest : public ::testing::Test {
 protected:
@@ -125,7 +129,7 @@ protected:
     void TearDown() override { window_.reset(); }
     void show() {
         window_->windowWidget().show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_->windowWidget()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_->windowWidget(), exposeTimeoutMs));
     }
     ui::FormWindow& window() { return *window_; }
 
@@ -139,7 +143,7 @@ protected:
     void SetUp() override {
         shell_ = std::make_unique<app::Shell>();
         shell_->loadMainWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(topLevel()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(topLevel(), exposeTimeoutMs));
     }
     void TearDown() override { shell_.reset(); }
     app::Shell& shell() { return *shell_; }

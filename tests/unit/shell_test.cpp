@@ -26,7 +26,7 @@ TEST_F(ProgramTest, EscClosesTheWindowAndTheLoopEndsWithZero) {
              [] { ui::FormWindow::current()->windowWidget().close(); }}) {
         if (!shell().mainWindow()) {
             shell().loadMainWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(topLevel()));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(topLevel(), exposeTimeoutMs));
         }
         QTimer::singleShot(50, close);
         QTimer::singleShot(10000, [] { QCoreApplication::exit(99); }); // a bound, never reached
