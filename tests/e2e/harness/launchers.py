@@ -22,6 +22,11 @@ class NativeLauncher:
     grey_small_text = False  # whether 12 px text is drawn grey (anti-aliased) rather than black
     scale_factors = (2,)  # the scale factors that the scaled-screen tests try
 
+    def session(self, **options):
+        """The session that a test class runs its programs in: an X server of its own."""
+        from .xsession import XSession
+        return XSession(**options)
+
     def command(self, session, binary, env):
         """The command line and environment that start binary in the session."""
         return [binary], env
@@ -39,7 +44,7 @@ class NativeLauncher:
                              (SCREEN_HEIGHT - OUTER_HEIGHT) // 2, OUTER_WIDTH, OUTER_HEIGHT)
 
 
-class WineLauncher:
+class WineLauncher(NativeLauncher):
     """The Windows program (fokarium.exe) under Wine, in a Wine prefix of the session's own.
 
     Where it legitimately differs from the Linux build, and why:
@@ -97,7 +102,37 @@ class WineLauncher:
                 and client.width >= FORM_EXTENT[0] and client.height >= FORM_EXTENT[1])
 
 
-LAUNCHERS = {launcher.name: launcher for launcher in (NativeLauncher, WineLauncher)}
+class WebLauncher(NativeLauncher):
+    """The web build (its site folder, or its index.html) in headless Chromium (web.WebSession).
+
+    Where it legitimately differs from the Linux build, and why:
+    - The page is the window system: the window is the page's #window, its client area the
+      program's canvas, its title bar and close button the page's own (no window manager's frame,
+      no X properties, nothing to minimize); the outer size is the canvas's 582 x 640 plus the
+      page's title bar and border, centred in the browser's viewport (placed_as_expected).
+    - The program's other windows (the question, the size list) are drawn into the same canvas;
+      the page lists them with their places (window.fokariumWindows).
+    - Scaled screens: a browser scales by the screen's device pixel ratio, which the session's
+      viewport is given; Qt's variable means nothing in a page.
+    """
+
+    name = "web"
+
+    def session(self, **options):
+        from .web import WebSession
+        return WebSession(**options)
+
+    def command(self, session, binary, env):
+        raise RuntimeError("the page starts the web build (web.WebProgram)")
+
+    def placed_as_expected(self, frame, client):
+        """The page's window centred in the viewport, its client area the whole form."""
+        return (abs(frame.centre[0] - SCREEN_WIDTH // 2) <= 1
+                and abs(frame.centre[1] - SCREEN_HEIGHT // 2) <= 1
+                and client.width >= FORM_EXTENT[0] and client.height >= FORM_EXTENT[1])
+
+
+LAUNCHERS = {launcher.name: launcher for launcher in (NativeLauncher, WineLauncher, WebLauncher)}
 
 _current = NativeLauncher()
 
@@ -112,6 +147,11 @@ def choose_launcher(name):
 
 def current_launcher():
     return _current
+
+
+def on_linux():
+    """Whether the program under test is the Linux build, run natively."""
+    return _current.name == "native"
 
 
 def on_windows():
