@@ -251,7 +251,7 @@ class WebSession:
         return Rect(*(round(value * self.scale) for value in box))
 
     def program_windows(self):
-        """{id: (title, place in the canvas in CSS pixels)} of the windows the program shows."""
+        """{id: (title, place in the page in CSS pixels)} of the windows the program shows."""
         listed = self.driver.execute_script(
             "const root = document.documentElement.dataset;"
             "if (root.programStarted !== 'true' || root.exitCode !== undefined"
@@ -279,12 +279,12 @@ class WebSession:
         return wait_for(lambda: self.find_windows(name), timeout, f"a window named {name!r}")[0]
 
     def client_rect(self, window):
-        """A window's client area in screen coordinates (the main window's is the canvas)."""
-        canvas = self.element_rect("program")
+        """A window's client area in screen coordinates (the main window's is the canvas; Qt
+        places the others in the page's coordinates)."""
         if window == MAIN_WINDOW:
-            return canvas
+            return self.element_rect("program")
         _, place = self.program_windows()[window]
-        return place.scaled(self.scale).moved(canvas.left, canvas.top)
+        return place.scaled(self.scale)
 
     def frame_rect(self, window):
         """The outer rectangle of the main window: the page's #window, title bar included."""
