@@ -41,8 +41,17 @@ NAMED_KEYS = {
 }
 
 
+# Modifiers as xdotool names them: key, code, virtual key code and the protocol's modifier bit.
+MODIFIERS = {"alt": ("Alt", "AltLeft", 18, 1), "ctrl": ("Control", "ControlLeft", 17, 2),
+             "shift": ("Shift", "ShiftLeft", 16, 8)}
+
+
 def dom_key(name):
     """(key, code, virtual key code, text) of an X keysym name."""
+    if name in MODIFIERS:
+        return (*MODIFIERS[name][:3], "")
+    if len(name) == 2 and name[0] == "F" and name[1].isdigit() or name in ("F10", "F11", "F12"):
+        return name, name, 111 + int(name[1:]), ""
     if name in NAMED_KEYS:
         key, code, virtual = NAMED_KEYS[name]
         return key, code, virtual, {"Enter": "\r", " ": " "}.get(key, "")
@@ -100,17 +109,40 @@ class WebClient:
         self.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
             "type": "mouseWheel", "x": self.x, "y": self.y, "deltaX": 0, "deltaY": delta_y})
 
+    def _key_event(self, kind, name, modifiers=0):
+        key, code, virtual, text = dom_key(name)
+        event = {"type": kind, "key": key, "code": code, "windowsVirtualKeyCode": virtual,
+                 "nativeVirtualKeyCode": virtual, "modifiers": modifiers}
+        if kind == "keyDown":
+            if text and not modifiers & ~MODIFIERS["shift"][3]:
+                event.update(text=text, unmodifiedText=text)
+            else:
+                event["type"] = "rawKeyDown"
+        self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", event)
+
     def key(self, *names):
+        """Presses and releases each key, named as xdotool names them ("a", "Tab", "ctrl+x")."""
         for name in names:
-            key, code, virtual, text = dom_key(name)
-            down = {"type": "keyDown" if text else "rawKeyDown", "key": key, "code": code,
-                    "windowsVirtualKeyCode": virtual, "nativeVirtualKeyCode": virtual}
-            if text:
-                down.update(text=text, unmodifiedText=text)
-            self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", down)
-            self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {
-                "type": "keyUp", "key": key, "code": code, "windowsVirtualKeyCode": virtual,
-                "nativeVirtualKeyCode": virtual})
+            *held, last = name.split("+") if len(name) > 1 else [name]
+            modifiers = 0
+            for modifier in held:
+                modifiers |= MODIFIERS[modifier.lower()][3]
+                self._key_event("keyDown", modifier.lower(), modifiers)
+            self._key_event("keyDown", last, modifiers)
+            self._key_event("keyUp", last, modifiers)
+            for modifier in reversed(held):
+                modifiers &= ~MODIFIERS[modifier.lower()][3]
+                self._key_event("keyUp", modifier.lower(), modifiers)
+
+    def double_click(self, x, y, interval):
+        self.move(x, y)
+        for clicks in (1, 2):
+            self.pressed.add("left")
+            self._mouse("mousePressed", "left", clicks)
+            self.pressed.discard("left")
+            self._mouse("mouseReleased", "left", clicks)
+            if clicks == 1:
+                time.sleep(interval)
 
     def grab_image(self, rect):
         """A rectangle of the screen (device pixels) as an RGB image."""
@@ -309,6 +341,9 @@ class WebSession:
 
     def key(self, *names):
         self.client.key(*names)
+
+    def double_click(self, x, y, interval=0.08):
+        self.client.double_click(x, y, interval)
 
     # Screen -----------------------------------------------------------------------------------
 
