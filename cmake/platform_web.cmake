@@ -26,12 +26,9 @@ set(FOKARIUM_TEST_ENVIRONMENT "")
 # The end-to-end scripts start the page, which loads the program.
 set(FOKARIUM_E2E_PROGRAM ${PROJECT_BINARY_DIR}/site/index.html)
 # The scripts that do not run on the page yet, and why:
-# - Window: reads the window's X properties (its caption, the window manager's allowed actions)
-#   and ends the program with Alt+F4, which a browser keeps for itself; the page's caption and
-#   title bar need expectations of their own in the web launcher first.
 # - Pictures, Controls: minimize and restore the window through the window manager's buttons and
 #   X properties (a page has neither), check openbox's title bar, and hold a button down across
 #   xdotool calls, which the harness does not offer as its own action yet.
 # - Monkey: reads the program's resident memory and the X focus of its windows; a page needs the
 #   wasm heap's size and the program's active window in their place.
-set(FOKARIUM_E2E_NOT_YET Window Pictures Controls Monkey)
+set(FOKARIUM_E2E_NOT_YET Pictures Controls Monkey)

@@ -21,6 +21,18 @@ class NativeLauncher:
     small_text_legible = True  # whether tesseract reads the program's 12 px text reliably
     grey_small_text = False  # whether 12 px text is drawn grey (anti-aliased) rather than black
     scale_factors = (2,)  # the scale factors that the scaled-screen tests try
+    alt_f4_closes = True  # whether Alt+F4 reaches the program as its window's close
+    # The window manager's actions that the window allows and refuses (_NET_WM_ALLOWED_ACTIONS).
+    allowed_actions = ("_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_CLOSE", "_NET_WM_ACTION_MOVE")
+    refused_actions = ("_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+                       "_NET_WM_ACTION_RESIZE")
+
+    def captions(self, session, window):
+        """{where: text} of each place that shows the window's caption: its X names."""
+        return {name: session.property(window, name) for name in ("WM_NAME", "_NET_WM_NAME")}
+
+    def window_actions(self, session, window):
+        return session.property(window, "_NET_WM_ALLOWED_ACTIONS") or ""
 
     def session(self, **options):
         """The session that a test class runs its programs in: an X server of its own."""
@@ -114,9 +126,25 @@ class WebLauncher(NativeLauncher):
       the page lists them with their places (window.fokariumWindows).
     - Scaled screens: a browser scales by the screen's device pixel ratio, which the session's
       viewport is given; Qt's variable means nothing in a page.
+    - The caption is shown by the page's title bar and the browser's tab (captions); the only
+      action the page offers the window is its close button (window_actions): a page's window
+      is neither moved, minimized nor resized.
+    - Alt+F4 is the browser's own (it closes the browser's window), never the page's.
     """
 
     name = "web"
+    alt_f4_closes = False
+    allowed_actions = ("_NET_WM_ACTION_CLOSE",)
+    refused_actions = ("_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MOVE",
+                       "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+                       "_NET_WM_ACTION_RESIZE")
+
+    def captions(self, session, window):
+        return {"title bar": f'"{session.element_text("caption")}"',
+                "tab": f'"{session.driver.title}"'}
+
+    def window_actions(self, session, window):
+        return "_NET_WM_ACTION_CLOSE" if session.element_rect("close") else ""
 
     def session(self, **options):
         from .web import WebSession
@@ -169,6 +197,21 @@ def scale_factors():
     """The scale factors that the scaled-screen tests try: those of most Windows laptops (120 and
     144 pixels per inch) under Wine, 2 on Linux."""
     return _current.scale_factors
+
+
+def alt_f4_closes():
+    return _current.alt_f4_closes
+
+
+def window_captions(session, window):
+    return _current.captions(session, window)
+
+
+def window_actions(session, window):
+    """The actions the window allows (as _NET_WM_ALLOWED_ACTIONS lists them), and the expected
+    allowed and refused ones."""
+    return (_current.window_actions(session, window), _current.allowed_actions,
+            _current.refused_actions)
 
 
 def restack_question(session, question):

@@ -165,6 +165,9 @@ class WebClient:
     def window_manager_answers(self, timeout):
         return self.answers(None, timeout)  # the page is its own window manager
 
+    def viewable(self, window):
+        return window in self.session.find_windows()
+
     def focus(self):
         return self.driver.execute_script(
             "return document.activeElement ? document.activeElement.id : null")
@@ -281,6 +284,10 @@ class WebSession:
         if box is None:
             return None
         return Rect(*(round(value * self.scale) for value in box))
+
+    def element_text(self, element_id):
+        return self.driver.execute_script(
+            "return document.getElementById(arguments[0]).textContent;", element_id)
 
     def program_windows(self):
         """{id: (title, place in the page in CSS pixels)} of the windows the program shows."""
