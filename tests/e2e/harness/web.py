@@ -33,10 +33,11 @@ MAIN_WINDOW = "main"  # the id of the program's main window: the page's #window
 # X keysym names, as the scripts name keys, to the DOM's key, code and virtual key code.
 NAMED_KEYS = {
     "Escape": ("Escape", "Escape", 27), "Return": ("Enter", "Enter", 13),
-    "Tab": ("Tab", "Tab", 9), "space": (" ", "Space", 32), "BackSpace": ("Backspace", "Backspace", 8),
-    "Delete": ("Delete", "Delete", 46), "Left": ("ArrowLeft", "ArrowLeft", 37),
-    "Up": ("ArrowUp", "ArrowUp", 38), "Right": ("ArrowRight", "ArrowRight", 39),
-    "Down": ("ArrowDown", "ArrowDown", 40), "Home": ("Home", "Home", 36), "End": ("End", "End", 35),
+    "Tab": ("Tab", "Tab", 9), "space": (" ", "Space", 32),
+    "BackSpace": ("Backspace", "Backspace", 8), "Delete": ("Delete", "Delete", 46),
+    "Left": ("ArrowLeft", "ArrowLeft", 37), "Up": ("ArrowUp", "ArrowUp", 38),
+    "Right": ("ArrowRight", "ArrowRight", 39), "Down": ("ArrowDown", "ArrowDown", 40),
+    "Home": ("Home", "Home", 36), "End": ("End", "End", 35),
     "Prior": ("PageUp", "PageUp", 33), "Next": ("PageDown", "PageDown", 34),
 }
 
