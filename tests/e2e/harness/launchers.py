@@ -22,6 +22,8 @@ class NativeLauncher:
     grey_small_text = False  # whether 12 px text is drawn grey (anti-aliased) rather than black
     scale_factors = (2,)  # the scale factors that the scaled-screen tests try
     alt_f4_closes = True  # whether Alt+F4 reaches the program as its window's close
+    window_manager = True  # whether a window manager frames the window (openbox)
+    size_list_below = True  # whether the size selector's list opens below it (else above)
     # The window manager's actions that the window allows and refuses (_NET_WM_ALLOWED_ACTIONS).
     allowed_actions = ("_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_CLOSE", "_NET_WM_ACTION_MOVE")
     refused_actions = ("_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
@@ -130,10 +132,20 @@ class WebLauncher(NativeLauncher):
       action the page offers the window is its close button (window_actions): a page's window
       is neither moved, minimized nor resized.
     - Alt+F4 is the browser's own (it closes the browser's window), never the page's.
+    - No window manager: the tests of its frame (testcase.window_manager_only) are not run.
+    - Qt's screen in a page is the program's canvas, the window's client area, and a pop-up stays
+      on its screen: the size selector's list, which would reach below the canvas, opens above
+      the field (size_list_below).
+    - Qt draws the page's 12 px text anti-aliased, which tesseract misreads at times (the size
+      list's "5x5" as "33"): small texts are told by their ink there, as under Wine
+      (small_text_legible); their dark strokes stay (grey_small_text is False).
     """
 
     name = "web"
+    small_text_legible = False
     alt_f4_closes = False
+    window_manager = False
+    size_list_below = False
     allowed_actions = ("_NET_WM_ACTION_CLOSE",)
     refused_actions = ("_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MOVE",
                        "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
@@ -201,6 +213,10 @@ def scale_factors():
 
 def alt_f4_closes():
     return _current.alt_f4_closes
+
+
+def size_list_below():
+    return _current.size_list_below
 
 
 def window_captions(session, window):

@@ -59,11 +59,21 @@ def linux_only(reason):
     return mark
 
 
-def _drop_linux_only_tests(module):
+def window_manager_only(reason):
+    """Marks a test of the window manager's frame (its title bar, its buttons, minimizing); in a
+    page, which draws its own title bar and has no window manager (launchers.WebLauncher), it is
+    not run."""
+    def mark(test):
+        test.window_manager_only = reason
+        return test
+    return mark
+
+
+def _drop_tests(module, mark):
     for value in vars(module).values():
         if isinstance(value, type) and issubclass(value, unittest.TestCase):
             for name in [name for name, member in vars(value).items()
-                         if getattr(member, "linux_only", None)]:
+                         if getattr(member, mark, None)]:
                 delattr(value, name)
 
 
@@ -84,7 +94,9 @@ def main():
         choose_launcher(sys.argv[at + 1])
         del sys.argv[at:at + 2]
     if not on_linux():
-        _drop_linux_only_tests(sys.modules["__main__"])
+        _drop_tests(sys.modules["__main__"], "linux_only")
+    if not current_launcher().window_manager:
+        _drop_tests(sys.modules["__main__"], "window_manager_only")
     if len(sys.argv) > 1 and os.path.isfile(sys.argv[1]):
         ProgramTestCase.binary = os.path.abspath(sys.argv.pop(1))
     else:
