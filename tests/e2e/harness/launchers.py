@@ -147,9 +147,7 @@ class WebLauncher(NativeLauncher):
     window_manager = False
     size_list_below = False
     allowed_actions = ("_NET_WM_ACTION_CLOSE",)
-    refused_actions = ("_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MOVE",
-                       "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
-                       "_NET_WM_ACTION_RESIZE")
+    refused_actions = ()  # the page has no control that would offer another
 
     def captions(self, session, window):
         return {"title bar": f'"{session.element_text("caption")}"',

@@ -106,10 +106,6 @@ class WebClient:
                 self.pressed.discard(button)
                 self._mouse("mouseReleased", button, 1)
 
-    def wheel(self, delta_y):
-        self.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
-            "type": "mouseWheel", "x": self.x, "y": self.y, "deltaX": 0, "deltaY": delta_y})
-
     def _key_event(self, kind, name, modifiers=0):
         key, code, virtual, text = dom_key(name)
         event = {"type": kind, "key": key, "code": code, "windowsVirtualKeyCode": virtual,
@@ -262,12 +258,6 @@ class WebSession:
         if self._client is None:
             self._client = WebClient(self)
         return self._client
-
-    def environment(self, extra=None):
-        return dict(extra or {})
-
-    def adopt(self, child):
-        pass
 
     def start_program(self, binary, extra_env=None, **options):
         self._program = WebProgram(self, binary, extra_env)
