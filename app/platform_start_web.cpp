@@ -9,8 +9,13 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QWindow>
 #include <emscripten.h>
+
+#include <string>
 
 namespace app {
 
@@ -31,4 +36,27 @@ extern "C" EMSCRIPTEN_KEEPALIVE void fokariumCloseWindow() {
     if (QWindow* handle = window->windowWidget().windowHandle()) {
         QCoreApplication::postEvent(handle, new QCloseEvent);
     }
+}
+
+// The windows the program shows, for whoever looks after the page (its tests among them): on a
+// desktop the window system lists them, in a page they are drawn into the one canvas. A JSON list
+// of each shown window's title, whether it is a pop-up (a drop-down list) and its place in the
+// canvas, in CSS pixels.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* fokariumWindows() {
+    QJsonArray windows;
+    for (const QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (!window->isVisible()) {
+            continue;
+        }
+        const QRect place = window->geometry();
+        windows.append(QJsonObject{{"title", window->title()},
+                                   {"popup", window->type() == Qt::Popup},
+                                   {"x", place.x()},
+                                   {"y", place.y()},
+                                   {"width", place.width()},
+                                   {"height", place.height()}});
+    }
+    static std::string json;
+    json = QJsonDocument(windows).toJson(QJsonDocument::Compact).toStdString();
+    return json.c_str();
 }

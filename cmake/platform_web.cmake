@@ -10,11 +10,12 @@ set(FOKARIUM_WEB_FACE ${PROJECT_BINARY_DIR}/generated/face/face.ttf)
 # fokarium.wasm. Asyncify lets the blocking handler operations (the agreement question, the
 # pause after a press on the enter picture) hand the browser its one thread back meanwhile.
 # Qt's platform reads strings through two runtime methods, which Qt's own executable command
-# would export (the program is a plain executable, as on every platform).
+# would export (the program is a plain executable, as on every platform); the page reads the
+# program's list of windows (fokariumWindows) through a third.
 function(fokarium_platform_program target)
     target_link_options(${target} PRIVATE "SHELL:-s ASYNCIFY" "SHELL:-s ASYNCIFY_STACK_SIZE=65536"
         "SHELL:-s EXIT_RUNTIME=1" "SHELL:-s ENVIRONMENT=web" "SHELL:-s DYNAMIC_EXECUTION=0"
-        "SHELL:-s EXPORTED_RUNTIME_METHODS=UTF16ToString,stringToUTF16")
+        "SHELL:-s EXPORTED_RUNTIME_METHODS=UTF16ToString,stringToUTF16,UTF8ToString")
 endfunction()
 
 # The tests run the page in headless Chromium (the harness's launcher switch).
@@ -22,3 +23,12 @@ set(FOKARIUM_TEST_PREFIX "Web.")
 set(FOKARIUM_TEST_LABELS web)
 set(FOKARIUM_LAUNCHER web)
 set(FOKARIUM_TEST_ENVIRONMENT "")
+# The end-to-end scripts start the page, which loads the program.
+set(FOKARIUM_E2E_PROGRAM ${PROJECT_BINARY_DIR}/site/index.html)
+# The scripts that do not run on the page yet, and why:
+# - Pictures: minimizes and restores the window through the window manager, reads the window's
+#   icon from its X property and the hand pointer's image through XFixes; a page has neither a
+#   window manager nor X, and the hand is the canvas's CSS cursor, an image of its own.
+# - Monkey: reads the program's resident memory and the X focus of its windows; a page needs the
+#   wasm heap's size and the program's active window in their place.
+set(FOKARIUM_E2E_NOT_YET Pictures Monkey)

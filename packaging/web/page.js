@@ -73,6 +73,10 @@
             },
         }).then(function (instance) {
             program = instance;
+            // The windows the program shows in its canvas, as a window system would list them.
+            window.fokariumWindows = function () {
+                return JSON.parse(instance.UTF8ToString(instance._fokariumWindows()));
+            };
             document.documentElement.dataset.programStarted = "true";
         }, showFailed);
     }

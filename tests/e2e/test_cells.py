@@ -83,8 +83,7 @@ class CellInputTest(ProgramTestCase):
         inside = cell_rect(3, 4).inset(CELL_EDGE)  # shows "5"
         self.assertEqual(focus_blue_pixels(program.capture(inside)), 0)
         x, y = program.rect_on_screen(inside).centre
-        program.session.tool("xdotool", "mousemove", x, y, "click", "--repeat", 2,
-                             "--delay", 80, 1, check=True)
+        program.session.double_click(x, y, interval=0.08)
         self.wait(lambda: focus_blue_pixels(program.capture(inside)) >= 500,
                   SCREEN_TIMEOUT, "the number shown selected")
 

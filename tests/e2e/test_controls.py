@@ -6,14 +6,14 @@ from harness.actions import answer_no_by_escape, enter, press_batch_button
 from harness.form import (AGREEMENT, BASE_LABEL_POINT, COVER_BLANK_POINT, ENTER_PICTURE,
                           FIRST_3X3, QUESTION_NAME, SIZE_ITEMS, SIZE_SELECTOR, SIZE_SELECTOR_TEXT,
                           WINDOW_NAME, Rect)
-from harness.launchers import small_text_legible
+from harness.launchers import size_list_below, small_text_legible
 from harness.processes import SCREEN_TIMEOUT
 from harness.program import cover_point
 from harness.reading import (DIGITS, agreement_ticked, count_pixels, cover_shown, has_ink,
                              is_focus_blue, is_ink, is_white,
                              logo_and_signature_hidden_on_the_cover, logo_shown, luminance,
                              read_grid, read_text, signature_shown, size_shown)
-from harness.testcase import ProgramTestCase, main
+from harness.testcase import ProgramTestCase, main, window_manager_only
 
 # Points of the check box's 208 x 42 rectangle away from its mark and its caption's text.
 AGREEMENT_POINTS = {
@@ -50,8 +50,8 @@ class DragTest(ProgramTestCase):
                 program = self.start()
                 session = program.session
                 session.move(*cover_point(program, start))
-                session.tool("xdotool", "mousedown", button, check=True)
-                self.addCleanup(session.tool, "xdotool", "mouseup", button)
+                session.client.buttons(("press", button))
+                self.addCleanup(session.client.buttons, ("release", button))
                 session.move(*cover_point(program, picture))
                 self.wait(lambda: logo_shown(program)
                           and signature_shown(program),
@@ -59,7 +59,7 @@ class DragTest(ProgramTestCase):
                 session.move(*cover_point(program, BASE_LABEL_POINT))
                 self.wait(lambda: logo_and_signature_hidden_on_the_cover(program),
                           SCREEN_TIMEOUT, "the logo and the signature to hide on the cover")
-                session.tool("xdotool", "mouseup", button, check=True)
+                session.client.buttons(("release", button))
                 self.assertTrue(cover_shown(program), "no press reached the picture")
                 program.stop()
 
@@ -96,8 +96,11 @@ class SizeSelectorTest(ProgramTestCase):
         rect = session.client_rect(popup)
         field_rect = program.rect_on_screen(SIZE_SELECTOR)
         # Below the field; the list may cover the field's bottom edge (Windows' style draws it
-        # one pixel higher than Fusion).
-        self.assertGreaterEqual(rect.top, field_rect.top + field_rect.height - 2, "below")
+        # one pixel higher than Fusion). Above it in a page, where it would leave the screen.
+        if size_list_below():
+            self.assertGreaterEqual(rect.top, field_rect.top + field_rect.height - 2, "below")
+        else:
+            self.assertLessEqual(rect.top + rect.height, field_rect.top + 2, "above")
         self.assertLessEqual(abs(rect.left - field_rect.left), 2, "under the field")
 
         def items():
@@ -116,6 +119,7 @@ class SizeSelectorTest(ProgramTestCase):
 
 
 class TitleBarTest(ProgramTestCase):
+    @window_manager_only("openbox's title bar and its minimize button")
     def test_icon_caption_and_buttons(self):
         program = self.start()
         session = program.session

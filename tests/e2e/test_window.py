@@ -9,7 +9,8 @@ from collections import Counter
 from harness.actions import choose_size, click_answer, enter, untick_for_the_question
 from harness.form import (CAPTION, CELL_EDGE, COUNTDOWN, COVER, OUTER_HEIGHT, OUTER_WIDTH,
                           SCREEN_HEIGHT, SCREEN_WIDTH, cell_rect)
-from harness.launchers import placed_as_expected
+from harness.launchers import (alt_f4_closes, placed_as_expected, window_actions,
+                               window_captions)
 from harness.processes import SCREEN_TIMEOUT, START_TIMEOUT, clean_environment, wait_for
 from harness.reading import blinking_caret, count_pixels, countdown_value, cover_shown, is_red
 from harness.testcase import ProgramTestCase, linux_only, main
@@ -20,8 +21,8 @@ class WindowTest(ProgramTestCase):
     def test_caption_place_and_frame(self):
         program = self.start()
         session = program.session
-        for name in ("WM_NAME", "_NET_WM_NAME"):
-            self.assertEqual(session.property(program.window, name), f'"{CAPTION}"', name)
+        for where, caption in window_captions(session, program.window).items():
+            self.assertEqual(caption, f'"{CAPTION}"', where)
         seen = []
 
         def placed():
@@ -33,12 +34,10 @@ class WindowTest(ProgramTestCase):
         except TimeoutError:
             self.fail(f"the window stays at {seen[-1]} (frame, client), not centred at "
                       f"{OUTER_WIDTH} x {OUTER_HEIGHT} in {SCREEN_WIDTH} x {SCREEN_HEIGHT}")
-        actions = session.property(program.window, "_NET_WM_ALLOWED_ACTIONS")
-        for allowed in ("_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_CLOSE",
-                        "_NET_WM_ACTION_MOVE"):
+        actions, allowed_actions, refused_actions = window_actions(session, program.window)
+        for allowed in allowed_actions:
             self.assertIn(allowed, actions)
-        for refused in ("_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
-                        "_NET_WM_ACTION_RESIZE"):
+        for refused in refused_actions:
             self.assertNotIn(refused, actions)
 
     def test_first_picture_is_the_cover_counting_from_ten(self):
@@ -143,6 +142,8 @@ WAYS_OUT = (
 class WaysOutTest(ProgramTestCase):
     def test_every_way_out_ends_with_status_0(self):
         for name, way_out in WAYS_OUT:
+            if way_out is alt_f4 and not alt_f4_closes():
+                continue
             with self.subTest(way=name):
                 self.assertExitsWith(way_out(self.start), 0)
 

@@ -9,8 +9,10 @@ tests/windows and bench/startup_bench.py), one module a job:
   as asked; the test's own X connection for fast input, screen reads and pings.
 - form: the places of the form's controls and the names of its windows.
 - program: the program under test, started in a session by the chosen launcher.
-- launchers: how the program is started (natively, or the Windows build under Wine), one class a
-  launcher, and what legitimately differs between them; wine: the Wine prefix of a session.
+- launchers: how the program is started (natively, the Windows build under Wine, or the web
+  build's page in headless Chromium), one class a launcher, and what legitimately differs between
+  them; wine: the Wine prefix of a session; web: the page's session, with an X session's
+  interface (the browser's viewport for the screen, its input events for XTEST).
 - reading: the screen read back: pixels, text with tesseract, the pointer's image.
 - actions: what a user does (enter, choose a size, answer the question), each waiting for its
   result.

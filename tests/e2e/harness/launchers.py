@@ -21,6 +21,25 @@ class NativeLauncher:
     small_text_legible = True  # whether tesseract reads the program's 12 px text reliably
     grey_small_text = False  # whether 12 px text is drawn grey (anti-aliased) rather than black
     scale_factors = (2,)  # the scale factors that the scaled-screen tests try
+    alt_f4_closes = True  # whether Alt+F4 reaches the program as its window's close
+    window_manager = True  # whether a window manager frames the window (openbox)
+    size_list_below = True  # whether the size selector's list opens below it (else above)
+    # The window manager's actions that the window allows and refuses (_NET_WM_ALLOWED_ACTIONS).
+    allowed_actions = ("_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_CLOSE", "_NET_WM_ACTION_MOVE")
+    refused_actions = ("_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+                       "_NET_WM_ACTION_RESIZE")
+
+    def captions(self, session, window):
+        """{where: text} of each place that shows the window's caption: its X names."""
+        return {name: session.property(window, name) for name in ("WM_NAME", "_NET_WM_NAME")}
+
+    def window_actions(self, session, window):
+        return session.property(window, "_NET_WM_ALLOWED_ACTIONS") or ""
+
+    def session(self, **options):
+        """The session that a test class runs its programs in: an X server of its own."""
+        from .xsession import XSession
+        return XSession(**options)
 
     def command(self, session, binary, env):
         """The command line and environment that start binary in the session."""
@@ -39,7 +58,7 @@ class NativeLauncher:
                              (SCREEN_HEIGHT - OUTER_HEIGHT) // 2, OUTER_WIDTH, OUTER_HEIGHT)
 
 
-class WineLauncher:
+class WineLauncher(NativeLauncher):
     """The Windows program (fokarium.exe) under Wine, in a Wine prefix of the session's own.
 
     Where it legitimately differs from the Linux build, and why:
@@ -97,7 +116,61 @@ class WineLauncher:
                 and client.width >= FORM_EXTENT[0] and client.height >= FORM_EXTENT[1])
 
 
-LAUNCHERS = {launcher.name: launcher for launcher in (NativeLauncher, WineLauncher)}
+class WebLauncher(NativeLauncher):
+    """The web build (its site folder, or its index.html) in headless Chromium (web.WebSession).
+
+    Where it legitimately differs from the Linux build, and why:
+    - The page is the window system: the window is the page's #window, its client area the
+      program's canvas, its title bar and close button the page's own (no window manager's frame,
+      no X properties, nothing to minimize); the outer size is the canvas's 582 x 640 plus the
+      page's title bar and border, centred in the browser's viewport (placed_as_expected).
+    - The program's other windows (the question, the size list) are drawn into the same canvas;
+      the page lists them with their places (window.fokariumWindows).
+    - Scaled screens: a browser scales by the screen's device pixel ratio, which the session's
+      viewport is given; Qt's variable means nothing in a page.
+    - The caption is shown by the page's title bar and the browser's tab (captions); the only
+      action the page offers the window is its close button (window_actions): a page's window
+      is neither moved, minimized nor resized.
+    - Alt+F4 is the browser's own (it closes the browser's window), never the page's.
+    - No window manager: the tests of its frame (testcase.window_manager_only) are not run.
+    - Qt's screen in a page is the program's canvas, the window's client area, and a pop-up stays
+      on its screen: the size selector's list, which would reach below the canvas, opens above
+      the field (size_list_below).
+    - Qt draws the page's 12 px text anti-aliased, which tesseract misreads at times (the size
+      list's "5x5" as "33"): small texts are told by their ink there, as under Wine
+      (small_text_legible); their dark strokes stay (grey_small_text is False).
+    """
+
+    name = "web"
+    small_text_legible = False
+    alt_f4_closes = False
+    window_manager = False
+    size_list_below = False
+    allowed_actions = ("_NET_WM_ACTION_CLOSE",)
+    refused_actions = ()  # the page has no control that would offer another
+
+    def captions(self, session, window):
+        return {"title bar": f'"{session.element_text("caption")}"',
+                "tab": f'"{session.driver.title}"'}
+
+    def window_actions(self, session, window):
+        return "_NET_WM_ACTION_CLOSE" if session.element_rect("close") else ""
+
+    def session(self, **options):
+        from .web import WebSession
+        return WebSession(**options)
+
+    def command(self, session, binary, env):
+        raise RuntimeError("the page starts the web build (web.WebProgram)")
+
+    def placed_as_expected(self, frame, client):
+        """The page's window centred in the viewport, its client area the whole form."""
+        return (abs(frame.centre[0] - SCREEN_WIDTH // 2) <= 1
+                and abs(frame.centre[1] - SCREEN_HEIGHT // 2) <= 1
+                and client.width >= FORM_EXTENT[0] and client.height >= FORM_EXTENT[1])
+
+
+LAUNCHERS = {launcher.name: launcher for launcher in (NativeLauncher, WineLauncher, WebLauncher)}
 
 _current = NativeLauncher()
 
@@ -112,6 +185,11 @@ def choose_launcher(name):
 
 def current_launcher():
     return _current
+
+
+def on_linux():
+    """Whether the program under test is the Linux build, run natively."""
+    return _current.name == "native"
 
 
 def on_windows():
@@ -129,6 +207,25 @@ def scale_factors():
     """The scale factors that the scaled-screen tests try: those of most Windows laptops (120 and
     144 pixels per inch) under Wine, 2 on Linux."""
     return _current.scale_factors
+
+
+def alt_f4_closes():
+    return _current.alt_f4_closes
+
+
+def size_list_below():
+    return _current.size_list_below
+
+
+def window_captions(session, window):
+    return _current.captions(session, window)
+
+
+def window_actions(session, window):
+    """The actions the window allows (as _NET_WM_ALLOWED_ACTIONS lists them), and the expected
+    allowed and refused ones."""
+    return (_current.window_actions(session, window), _current.allowed_actions,
+            _current.refused_actions)
 
 
 def restack_question(session, question):

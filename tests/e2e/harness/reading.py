@@ -244,17 +244,24 @@ def ink_box(image, keep=is_ink):
 
 
 class Pointer:
-    """The image of the mouse pointer, read through XFixes."""
+    """The image of the mouse pointer, read through XFixes; in a page (a session with
+    pointer_shape), the CSS cursor that the program gives its canvas, such as "text"."""
 
     def __init__(self, session):
+        self.page = getattr(session, "pointer_shape", None)
+        if self.page:
+            return
         from Xlib import display as xdisplay
         self.connection = xdisplay.Display(session.display)
         self.connection.xfixes_query_version()
 
     def close(self):
-        self.connection.close()
+        if not self.page:
+            self.connection.close()
 
     def image(self):
+        if self.page:
+            return self.page()
         return self.connection.xfixes_get_cursor_image(self.connection.screen().root)
 
     @staticmethod
@@ -272,6 +279,8 @@ class Pointer:
     @classmethod
     def is_text_pointer(cls, cursor):
         """An I-beam: narrow, tall, its hot spot in the middle of its stem."""
+        if isinstance(cursor, str):
+            return cursor == "text"
         (left, top, right, bottom), (x, y) = cls.shape(cursor)
         return (0 < right - left <= 9 and bottom - top >= 12 and left <= x < right
                 and top + (bottom - top) // 4 <= y <= bottom - (bottom - top) // 4)
@@ -279,6 +288,8 @@ class Pointer:
     @classmethod
     def is_arrow(cls, cursor):
         """An arrow: its hot spot is the tip at the top-left corner of its ink."""
+        if isinstance(cursor, str):
+            return cursor in ("default", "auto")  # a canvas's "auto" is the arrow
         (left, top, right, bottom), (x, y) = cls.shape(cursor)
         return abs(x - left) <= 2 and abs(y - top) <= 2 and bottom - top >= 10
 

@@ -4,10 +4,9 @@ import os
 import sys
 import unittest
 
-from .launchers import choose_launcher, on_windows
+from .launchers import choose_launcher, current_launcher, on_linux
 from .processes import START_TIMEOUT, under_ci, wait_for
 from .reading import cover_shown
-from .xsession import XSession
 
 
 class ProgramTestCase(unittest.TestCase):
@@ -19,7 +18,7 @@ class ProgramTestCase(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.session = XSession(**cls.session_options)
+        cls.session = current_launcher().session(**cls.session_options)
         cls.addClassCleanup(cls.session.close)
 
     def start(self, extra_env=None):
@@ -52,19 +51,29 @@ class ProgramTestCase(unittest.TestCase):
 
 
 def linux_only(reason):
-    """Marks a test of what only the Linux build does; under Wine it is not run (nor counted as
-    skipped, which CI takes for a failure)."""
+    """Marks a test of what only the Linux build does; under Wine or in a page it is not run (nor
+    counted as skipped, which CI takes for a failure)."""
     def mark(test):
         test.linux_only = reason
         return test
     return mark
 
 
-def _drop_linux_only_tests(module):
+def window_manager_only(reason):
+    """Marks a test of the window manager's frame (its title bar, its buttons, minimizing); in a
+    page, which draws its own title bar and has no window manager (launchers.WebLauncher), it is
+    not run."""
+    def mark(test):
+        test.window_manager_only = reason
+        return test
+    return mark
+
+
+def _drop_tests(module, mark):
     for value in vars(module).values():
         if isinstance(value, type) and issubclass(value, unittest.TestCase):
             for name in [name for name, member in vars(value).items()
-                         if getattr(member, "linux_only", None)]:
+                         if getattr(member, mark, None)]:
                 delattr(value, name)
 
 
@@ -74,7 +83,8 @@ SKIPPED = 77  # what CTest reads as a skipped test (SKIP_RETURN_CODE)
 def main():
     """Runs the calling script's tests. The program under test is the first argument when that
     names a file, else $FOKARIUM_PROGRAM; `--launcher wine` (or $FOKARIUM_LAUNCHER) runs it under
-    Wine; other arguments go to unittest.
+    Wine, `--launcher web` in headless Chromium (the program is then the web build's index.html);
+    other arguments go to unittest.
 
     Exits with 77 (skipped) when every test was skipped for something this machine lacks; under
     CI a skip fails the run instead, with a line saying what was skipped and why."""
@@ -83,8 +93,10 @@ def main():
         at = sys.argv.index("--launcher")
         choose_launcher(sys.argv[at + 1])
         del sys.argv[at:at + 2]
-    if on_windows():
-        _drop_linux_only_tests(sys.modules["__main__"])
+    if not on_linux():
+        _drop_tests(sys.modules["__main__"], "linux_only")
+    if not current_launcher().window_manager:
+        _drop_tests(sys.modules["__main__"], "window_manager_only")
     if len(sys.argv) > 1 and os.path.isfile(sys.argv[1]):
         ProgramTestCase.binary = os.path.abspath(sys.argv.pop(1))
     else:

@@ -249,6 +249,11 @@ class XSession:
     def key(self, *names):
         self.tool("xdotool", "key", *names, check=True)
 
+    def double_click(self, x, y, interval=0.08):
+        """Two clicks of the left button at (x, y), interval seconds apart."""
+        self.tool("xdotool", "mousemove", x, y, "click", "--repeat", 2, "--delay",
+                  round(interval * 1000), 1, check=True)
+
     # Screen -------------------------------------------------------------------------------------
 
     def screenshot(self, rect=None):

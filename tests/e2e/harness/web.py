@@ -1,0 +1,414 @@
+"""The web build's session: the page served on 127.0.0.1 and shown in headless Chromium, with the
+same interface as an X session (xsession.XSession), so that the scripts run against the page
+unchanged (launchers.WebLauncher).
+
+The browser's viewport is the screen (1280 x 1024 unless the test asks otherwise; a scale factor
+is the page's device pixel ratio); screen coordinates are device pixels, as on X. Input goes
+through the Chrome DevTools Protocol's Input domain, the road of a user's mouse and keyboard into
+the page; the screen is read back with Page.captureScreenshot. The program's windows are those it
+draws into its canvas, listed by the page (window.fokariumWindows); its end is the page's end
+screen with its exit code (the root element's data-exit-code).
+"""
+
+import base64
+import io
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+from PIL import Image
+
+from .form import SCREEN_HEIGHT, SCREEN_WIDTH, WINDOW_NAME, Rect
+from .processes import (EXIT_TIMEOUT, SCREEN_TIMEOUT, START_TIMEOUT, Child, close_at_exit,
+                        closed, missing, needs_commands, wait_for)
+from .program import Program
+
+CHROMIUM, CHROMEDRIVER = "/usr/bin/chromium", "/usr/bin/chromedriver"
+SERVER = os.path.join(os.path.dirname(__file__), "..", "..", "..", "packaging", "web",
+                      "serve_site.py")
+MAIN_WINDOW = "main"  # the id of the program's main window: the page's #window
+
+# X keysym names, as the scripts name keys, to the DOM's key, code and virtual key code.
+NAMED_KEYS = {
+    "Escape": ("Escape", "Escape", 27), "Return": ("Enter", "Enter", 13),
+    "Tab": ("Tab", "Tab", 9), "space": (" ", "Space", 32),
+    "BackSpace": ("Backspace", "Backspace", 8), "Delete": ("Delete", "Delete", 46),
+    "Left": ("ArrowLeft", "ArrowLeft", 37), "Up": ("ArrowUp", "ArrowUp", 38),
+    "Right": ("ArrowRight", "ArrowRight", 39), "Down": ("ArrowDown", "ArrowDown", 40),
+    "Home": ("Home", "Home", 36), "End": ("End", "End", 35),
+    "Prior": ("PageUp", "PageUp", 33), "Next": ("PageDown", "PageDown", 34),
+}
+
+
+# Modifiers as xdotool names them: key, code, virtual key code and the protocol's modifier bit.
+MODIFIERS = {"alt": ("Alt", "AltLeft", 18, 1), "ctrl": ("Control", "ControlLeft", 17, 2),
+             "shift": ("Shift", "ShiftLeft", 16, 8)}
+
+
+def dom_key(name):
+    """(key, code, virtual key code, text) of an X keysym name."""
+    if name in MODIFIERS:
+        return (*MODIFIERS[name][:3], "")
+    if len(name) == 2 and name[0] == "F" and name[1].isdigit() or name in ("F10", "F11", "F12"):
+        return name, name, 111 + int(name[1:]), ""
+    if name in NAMED_KEYS:
+        key, code, virtual = NAMED_KEYS[name]
+        return key, code, virtual, {"Enter": "\r", " ": " "}.get(key, "")
+    if len(name) == 1 and name.isdigit():
+        return name, f"Digit{name}", ord(name), name
+    if len(name) == 1 and name.isalpha():
+        return name, f"Key{name.upper()}", ord(name.upper()), name
+    raise ValueError(f"no key for {name!r}")
+
+
+class WebClient:
+    """The test's own line into the page, as XClient is into the X server: input events, reads
+    of the screen, and whether the program's event loop has caught up."""
+
+    BUTTONS = {1: "left", 2: "middle", 3: "right"}
+    BUTTON_BITS = {"left": 1, "right": 2, "middle": 4}
+
+    def __init__(self, session):
+        self.session = session
+        self.driver = session.driver
+        self.x, self.y = 0, 0  # CSS pixels
+        self.pressed = set()
+
+    def close(self):
+        pass
+
+    def _mouse(self, kind, button="none", clicks=0):
+        self.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
+            "type": kind, "x": self.x, "y": self.y, "button": button, "clickCount": clicks,
+            "buttons": sum(self.BUTTON_BITS[b] for b in self.pressed)})
+
+    def _to_css(self, x, y):
+        scale = self.session.scale
+        return x / scale, y / scale
+
+    def move(self, x, y):
+        self.x, self.y = self._to_css(x, y)
+        self._mouse("mouseMoved")
+
+    def buttons(self, *steps):
+        """Steps of ("press"|"release", button) or ("move", x, y), as XClient.buttons."""
+        for step in steps:
+            if step[0] == "move":
+                self.move(step[1], step[2])
+                continue
+            button = self.BUTTONS[step[1]]
+            if step[0] == "press":
+                self.pressed.add(button)
+                self._mouse("mousePressed", button, 1)
+            else:
+                self.pressed.discard(button)
+                self._mouse("mouseReleased", button, 1)
+
+    def _key_event(self, kind, name, modifiers=0):
+        key, code, virtual, text = dom_key(name)
+        event = {"type": kind, "key": key, "code": code, "windowsVirtualKeyCode": virtual,
+                 "nativeVirtualKeyCode": virtual, "modifiers": modifiers}
+        if kind == "keyDown":
+            if text and not modifiers & ~MODIFIERS["shift"][3]:
+                event.update(text=text, unmodifiedText=text)
+            else:
+                event["type"] = "rawKeyDown"
+        self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", event)
+
+    def key(self, *names):
+        """Presses and releases each key, named as xdotool names them ("a", "Tab", "ctrl+x")."""
+        for name in names:
+            *held, last = name.split("+") if len(name) > 1 else [name]
+            modifiers = 0
+            for modifier in held:
+                modifiers |= MODIFIERS[modifier.lower()][3]
+                self._key_event("keyDown", modifier.lower(), modifiers)
+            self._key_event("keyDown", last, modifiers)
+            self._key_event("keyUp", last, modifiers)
+            for modifier in reversed(held):
+                modifiers &= ~MODIFIERS[modifier.lower()][3]
+                self._key_event("keyUp", modifier.lower(), modifiers)
+
+    def double_click(self, x, y, interval):
+        self.move(x, y)
+        for clicks in (1, 2):
+            self.pressed.add("left")
+            self._mouse("mousePressed", "left", clicks)
+            self.pressed.discard("left")
+            self._mouse("mouseReleased", "left", clicks)
+            if clicks == 1:
+                time.sleep(interval)
+
+    def grab_image(self, rect):
+        """A rectangle of the screen (device pixels) as an RGB image."""
+        return self.session.screenshot(rect)
+
+    def grab(self, rect):
+        return self.grab_image(rect).tobytes()
+
+    def answers(self, window=None, timeout=SCREEN_TIMEOUT):
+        """Whether the page has drawn two frames since: the program runs on the page's one
+        thread, so it has handled what was sent before and painted what that changed."""
+        self.driver.set_script_timeout(timeout)
+        try:
+            return self.driver.execute_async_script(
+                "const done = arguments[arguments.length - 1];"
+                "requestAnimationFrame(() => requestAnimationFrame(() => done(true)));")
+        except Exception:  # the script's timeout: the page is busy
+            return False
+
+    def window_manager_answers(self, timeout):
+        return self.answers(None, timeout)  # the page is its own window manager
+
+    def viewable(self, window):
+        return window in self.session.find_windows()
+
+    def focus(self):
+        return self.driver.execute_script(
+            "return document.activeElement ? document.activeElement.id : null")
+
+
+class WebSession:
+    """Headless Chromium with a fresh profile, its viewport the screen, and the page's server
+    once a program is started; closes both however the test ends."""
+
+    def __init__(self, width=SCREEN_WIDTH, height=SCREEN_HEIGHT, window_manager=True,
+                 accessibility=False, scale=1):
+        self.width, self.height, self.scale = width, height, scale
+        self.home = tempfile.mkdtemp(prefix="fokarium-web-")
+        self.driver = None
+        self.server = None
+        self.site = None
+        self.url = None
+        self._client = None
+        self._program = None
+        close_at_exit(self)
+        try:
+            needs_commands(CHROMIUM, CHROMEDRIVER)
+            self._start_browser()
+        except BaseException:
+            self.close()
+            raise
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def _start_browser(self):
+        try:
+            from selenium import webdriver
+            from selenium.webdriver.chrome.service import Service
+        except ImportError:
+            missing("python3-selenium is not installed")
+        options = webdriver.ChromeOptions()
+        options.binary_location = CHROMIUM
+        for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic",
+                         "--no-first-run", "--disable-background-networking",
+                         "--disable-component-update", "--disable-sync",
+                         "--enable-unsafe-swiftshader", "--hide-scrollbars",
+                         f"--window-size={self.width},{self.height}",
+                         f"--user-data-dir={os.path.join(self.home, 'profile')}"):
+            options.add_argument(argument)
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+        # The viewport is the screen: its size and its device pixel ratio.
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": self.width, "height": self.height, "deviceScaleFactor": self.scale,
+            "mobile": False})
+
+    def close(self):
+        closed(self)
+        if self.driver is not None:
+            try:
+                self.driver.quit()
+            except Exception:
+                pass  # the browser has gone already
+            self.driver = None
+        self._stop_server()
+        shutil.rmtree(self.home, ignore_errors=True)
+
+    def serve(self, site):
+        """The page's address, its folder served by a server of this session's own."""
+        if self.site != site:
+            self._stop_server()
+            log = open(os.path.join(self.home, "server.log"), "ab")
+            self.server = Child(["/usr/bin/python3", os.path.abspath(SERVER), site, "--port",
+                                 "0"], os.environ.copy(), stdin=subprocess.DEVNULL,
+                                stdout=subprocess.PIPE, stderr=log)
+            log.close()
+            self.url = self.server.process.stdout.readline().decode().strip()
+            if not self.url:
+                raise RuntimeError(f"the page's server did not start; see {self.home}")
+            self.site = site
+        return self.url
+
+    def _stop_server(self):
+        if self.server is not None:
+            self.server.stop()
+            self.server.process.stdout.close()
+            self.server = None
+            self.site = None
+
+    @property
+    def client(self):
+        if self._client is None:
+            self._client = WebClient(self)
+        return self._client
+
+    def start_program(self, binary, extra_env=None, **options):
+        self._program = WebProgram(self, binary, extra_env)
+        return self._program
+
+    # The page's elements and the program's windows ------------------------------------------
+
+    def element_rect(self, element_id):
+        """The page element's rectangle on the screen, in device pixels, or None while hidden."""
+        box = self.driver.execute_script(
+            "const e = document.getElementById(arguments[0]);"
+            "if (!e || e.offsetParent === null) return null;"
+            "const r = e.getBoundingClientRect(); return [r.left, r.top, r.width, r.height];",
+            element_id)
+        if box is None:
+            return None
+        return Rect(*(round(value * self.scale) for value in box))
+
+    def element_text(self, element_id):
+        return self.driver.execute_script(
+            "return document.getElementById(arguments[0]).textContent;", element_id)
+
+    def program_windows(self):
+        """{id: (title, place in the page in CSS pixels)} of the windows the program shows."""
+        listed = self.driver.execute_script(
+            "const root = document.documentElement.dataset;"
+            "if (root.programStarted !== 'true' || root.exitCode !== undefined"
+            "    || typeof window.fokariumWindows !== 'function') return [];"
+            "return window.fokariumWindows();")
+        windows = {}
+        for number, window in enumerate(listed):
+            place = Rect(window["x"], window["y"], window["width"], window["height"])
+            if window["popup"]:
+                key = f"popup {number}"
+            elif WINDOW_NAME in window["title"] and not windows.get(MAIN_WINDOW):
+                key = MAIN_WINDOW
+            else:
+                key = f"window {window['title']}"
+            windows[key] = (window["title"], place)
+        return windows
+
+    def find_windows(self, name=None, classname=None):
+        """Ids of the program's shown windows whose title contains name (every one of them for a
+        class name: they are all the program's)."""
+        return [key for key, (title, _) in self.program_windows().items()
+                if name is None or name in title]
+
+    def wait_window(self, name, timeout=START_TIMEOUT):
+        return wait_for(lambda: self.find_windows(name), timeout, f"a window named {name!r}")[0]
+
+    def client_rect(self, window):
+        """A window's client area in screen coordinates (the main window's is the canvas; Qt
+        places the others in the page's coordinates)."""
+        if window == MAIN_WINDOW:
+            return self.element_rect("program")
+        _, place = self.program_windows()[window]
+        return place.scaled(self.scale)
+
+    def frame_rect(self, window):
+        """The outer rectangle of the main window: the page's #window, title bar included."""
+        return self.element_rect("window")
+
+    def close_button_point(self, window):
+        return self.element_rect("close").centre
+
+    def pointer_shape(self):
+        """The pointer over the program: the CSS cursor of its canvas."""
+        return self.driver.execute_script(
+            "const c = document.getElementById('program');"
+            "return c ? getComputedStyle(c).cursor : null;")
+
+    # Input ------------------------------------------------------------------------------------
+
+    def move(self, x, y):
+        self.client.move(x, y)
+
+    def click(self, x, y):
+        self.client.buttons(("move", x, y), ("press", 1), ("release", 1))
+
+    def key(self, *names):
+        self.client.key(*names)
+
+    def double_click(self, x, y, interval=0.08):
+        self.client.double_click(x, y, interval)
+
+    # Screen -----------------------------------------------------------------------------------
+
+    def screenshot(self, rect=None):
+        """The screen, or a rectangle of it, as an RGB image in device pixels."""
+        whole = Rect(0, 0, self.width * self.scale, self.height * self.scale)
+        area = rect or whole
+        shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {
+            "format": "png", "clip": {"x": area.left / self.scale, "y": area.top / self.scale,
+                                      "width": area.width / self.scale,
+                                      "height": area.height / self.scale, "scale": 1}})
+        image = Image.open(io.BytesIO(base64.b64decode(shot["data"]))).convert("RGB")
+        if image.size != (area.width, area.height):
+            image = image.resize((area.width, area.height), Image.NEAREST)
+        return image
+
+
+class WebProgram(Program):
+    """The program as the page runs it: started by loading the page, ended with it."""
+
+    def __init__(self, session, binary, extra_env=None):
+        self.session = session
+        self.scale = session.scale
+        self.window = None
+        self.client = None
+        site = os.path.dirname(binary) if os.path.isfile(binary) else binary
+        url = session.serve(site)
+        self.started = time.monotonic()
+        session.driver.get(url)
+
+    @property
+    def pid(self):
+        return None
+
+    def wait_window(self):
+        self.window = self.session.wait_window(WINDOW_NAME)
+        self.client = wait_for(lambda: self.answers() and self.session.element_rect("program"),
+                               START_TIMEOUT, "the program's canvas")
+        return self.window
+
+    def answers(self, timeout=SCREEN_TIMEOUT):
+        return self.session.client.answers(self.window, timeout)
+
+    def exit_code(self):
+        code = self.session.driver.execute_script(
+            "return document.documentElement.dataset.exitCode")
+        return int(code) if code is not None else None
+
+    def running(self):
+        return self.exit_code() is None
+
+    def stop(self):
+        if self.session.driver is not None:
+            self.session.driver.get("about:blank")
+
+    def wait_exit(self, timeout=EXIT_TIMEOUT):
+        """The exit code the page shows on its end screen; TimeoutError while it still runs."""
+        try:
+            return wait_for(lambda: self.exit_code() is not None
+                            and self.session.element_rect("ended") is not None,
+                            timeout, "the page's end screen") and self.exit_code()
+        except TimeoutError:
+            raise TimeoutError(f"the program still runs after {timeout:.1f} s") from None
+
+    def stderr(self):
+        """What the page wrote to its console."""
+        try:
+            return "\n".join(entry["message"] for entry in self.session.driver.get_log("browser"))
+        except Exception:
+            return ""
