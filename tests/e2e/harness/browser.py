@@ -16,7 +16,9 @@ CHROMEDRIVER = "/usr/bin/chromedriver"
 CHROMIUM_FLAGS = (
     "--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
     "--disable-background-networking", "--disable-component-update", "--disable-sync",
-    "--disable-default-apps", "--disable-extensions", "--mute-audio",
+    "--disable-default-apps", "--disable-extensions", "--mute-audio", "--hide-scrollbars",
+    # WebGL, through which Qt's page composites, in software.
+    "--enable-unsafe-swiftshader",
 )
 
 # Recorded from the first script the page runs on: what the page logged, its errors, and any
@@ -61,9 +63,10 @@ class SiteServer:
 
 
 class Browser:
-    """Headless Chromium on a page; `mobile` emulates a phone's screen (width in CSS pixels)."""
+    """Headless Chromium, its viewport `width` x `height` CSS pixels at `scale` device pixels
+    each; `mobile` instead emulates a phone's screen (its width in CSS pixels)."""
 
-    def __init__(self, width=1280, height=1024, mobile=None):
+    def __init__(self, width=1280, height=1024, mobile=None, scale=1):
         needs_commands(CHROMIUM, CHROMEDRIVER)
         try:
             from selenium import webdriver
@@ -77,12 +80,17 @@ class Browser:
             options.add_argument(flag)
         options.add_argument(f"--user-data-dir={self.profile}")
         options.add_argument(f"--window-size={width},{height}")
+        # What the page writes to its console, for a test's failure message.
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         if mobile:
             options.add_experimental_option("mobileEmulation", {
                 "deviceMetrics": {"width": mobile, "height": 2 * mobile, "pixelRatio": 3.0,
                                   "touch": True, "mobile": True}})
         self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
         close_at_exit(self)
+        if not mobile:
+            self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": width, "height": height, "deviceScaleFactor": scale, "mobile": False})
         self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": PAGE_WATCH})
 
     def open(self, url):
@@ -104,7 +112,10 @@ class Browser:
         return self.script("return window.fokariumWatch")
 
     def close(self):
+        if self.driver is None:
+            return
         try:
             self.driver.quit()
         except Exception:  # the browser may be gone already; the test's outcome stands
             pass
+        self.driver = None

@@ -14,20 +14,17 @@ import base64
 import io
 import os
 import shutil
-import subprocess
 import tempfile
 import time
 
 from PIL import Image
 
+from .browser import Browser, SiteServer
 from .form import SCREEN_HEIGHT, SCREEN_WIDTH, WINDOW_NAME, Rect
-from .processes import (EXIT_TIMEOUT, SCREEN_TIMEOUT, START_TIMEOUT, Child, close_at_exit,
-                        closed, missing, needs_commands, wait_for)
+from .processes import (EXIT_TIMEOUT, SCREEN_TIMEOUT, START_TIMEOUT, close_at_exit, closed,
+                        wait_for)
 from .program import Program
 
-CHROMIUM, CHROMEDRIVER = "/usr/bin/chromium", "/usr/bin/chromedriver"
-SERVER = os.path.join(os.path.dirname(__file__), "..", "..", "..", "packaging", "web",
-                      "serve_site.py")
 MAIN_WINDOW = "main"  # the id of the program's main window: the page's #window
 
 # X keysym names, as the scripts name keys, to the DOM's key, code and virtual key code.
@@ -186,7 +183,6 @@ class WebSession:
         self._program = None
         close_at_exit(self)
         try:
-            needs_commands(CHROMIUM, CHROMEDRIVER)
             self._start_browser()
         except BaseException:
             self.close()
@@ -199,34 +195,13 @@ class WebSession:
         self.close()
 
     def _start_browser(self):
-        try:
-            from selenium import webdriver
-            from selenium.webdriver.chrome.service import Service
-        except ImportError:
-            missing("python3-selenium is not installed")
-        options = webdriver.ChromeOptions()
-        options.binary_location = CHROMIUM
-        for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic",
-                         "--no-first-run", "--disable-background-networking",
-                         "--disable-component-update", "--disable-sync",
-                         "--enable-unsafe-swiftshader", "--hide-scrollbars",
-                         f"--window-size={self.width},{self.height}",
-                         f"--user-data-dir={os.path.join(self.home, 'profile')}"):
-            options.add_argument(argument)
-        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
-        # The viewport is the screen: its size and its device pixel ratio.
-        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-            "width": self.width, "height": self.height, "deviceScaleFactor": self.scale,
-            "mobile": False})
+        self.browser = Browser(self.width, self.height, scale=self.scale)
+        self.driver = self.browser.driver
 
     def close(self):
         closed(self)
         if self.driver is not None:
-            try:
-                self.driver.quit()
-            except Exception:
-                pass  # the browser has gone already
+            self.browser.close()
             self.driver = None
         self._stop_server()
         shutil.rmtree(self.home, ignore_errors=True)
@@ -235,21 +210,14 @@ class WebSession:
         """The page's address, its folder served by a server of this session's own."""
         if self.site != site:
             self._stop_server()
-            log = open(os.path.join(self.home, "server.log"), "ab")
-            self.server = Child(["/usr/bin/python3", os.path.abspath(SERVER), site, "--port",
-                                 "0"], os.environ.copy(), stdin=subprocess.DEVNULL,
-                                stdout=subprocess.PIPE, stderr=log)
-            log.close()
-            self.url = self.server.process.stdout.readline().decode().strip()
-            if not self.url:
-                raise RuntimeError(f"the page's server did not start; see {self.home}")
+            self.server = SiteServer(site)
+            self.url = self.server.url
             self.site = site
         return self.url
 
     def _stop_server(self):
         if self.server is not None:
-            self.server.stop()
-            self.server.process.stdout.close()
+            self.server.close()
             self.server = None
             self.site = None
 
