@@ -3,7 +3,7 @@
 countdown, ends with an end screen whose one button starts again, starts offline after one visit,
 asks no other origin and nothing after its files, stores nothing, passes its own content security
 policy, and on a phone's narrow screen shows the whole window scaled down, at the screen's own
-resolution.
+resolution, where a tap on the enter picture enters.
 
 Usage: test_page.py SITE_FOLDER
 """
@@ -143,6 +143,17 @@ class PageTest(unittest.TestCase):
         # that the scaled-down window covers, not stretched from fewer.
         self.assertEqual(ratio, 3.0)
         self.assertAlmostEqual(canvas_width, 582 * ratio * scale, delta=1)
+        # A finger's tap on the enter picture (left 1 + 246, top 482, 80 x 80 in the window)
+        # enters: the cover, and its countdown with it, goes at once, long before the countdown
+        # could end it.
+        left, top = browser.script("const r = document.getElementById('program')"
+                                   ".getBoundingClientRect(); return [r.left, r.top]")
+        x, y = left + 1 + 246 + 40, top + 482 + 40
+        browser.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+            "type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+        browser.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+            "type": "touchEnd", "touchPoints": []})
+        wait_for(lambda: red_pixels(browser) == 0, 5.0, "the cover to go after the tap")
 
 
 if __name__ == "__main__":
