@@ -132,6 +132,17 @@ class Child:
                 continue
 
 
+class Session:
+    """What a test opens and must close however it ends (an X session, a browser and its page):
+    usable in a with block, and closed when the interpreter exits if nothing has closed it."""
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
 def close_at_exit(session):
     """Closes the session (anything with close()) when the interpreter exits, if nothing has."""
     _live_sessions.append(session)

@@ -21,8 +21,8 @@ from PIL import Image
 
 from .browser import Browser, SiteServer
 from .form import SCREEN_HEIGHT, SCREEN_WIDTH, WINDOW_NAME, Rect
-from .processes import (EXIT_TIMEOUT, SCREEN_TIMEOUT, START_TIMEOUT, close_at_exit, closed,
-                        wait_for)
+from .processes import (EXIT_TIMEOUT, SCREEN_TIMEOUT, START_TIMEOUT, Session, close_at_exit,
+                        closed, wait_for)
 from .program import Program
 
 MAIN_WINDOW = "main"  # the id of the program's main window: the page's #window
@@ -167,7 +167,7 @@ class WebClient:
             "return document.activeElement ? document.activeElement.id : null")
 
 
-class WebSession:
+class WebSession(Session):
     """Headless Chromium with a fresh profile, its viewport the screen, and the page's server
     once a program is started; closes both however the test ends."""
 
@@ -187,12 +187,6 @@ class WebSession:
         except BaseException:
             self.close()
             raise
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
 
     def _start_browser(self):
         self.browser = Browser(self.width, self.height, scale=self.scale)

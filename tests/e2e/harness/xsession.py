@@ -12,8 +12,8 @@ from PIL import Image
 
 from .form import SCREEN_HEIGHT, SCREEN_WIDTH, Rect
 from .launchers import current_launcher
-from .processes import (NO_SESSION_BUS, START_TIMEOUT, Child, clean_environment, close_at_exit,
-                        closed, missing, needs_commands, wait_for)
+from .processes import (NO_SESSION_BUS, START_TIMEOUT, Child, Session, clean_environment,
+                        close_at_exit, closed, missing, needs_commands, wait_for)
 from .program import Program
 from .xclient import XClient
 
@@ -45,7 +45,7 @@ def accessibility_tool(name):
     missing(f"{name} (package at-spi2-core)")
 
 
-class XSession:
+class XSession(Session):
     """Xvfb on a free display, with openbox, a session bus and the AT-SPI registry as asked; a
     context manager that always tears all of them down."""
 
@@ -69,12 +69,6 @@ class XSession:
         except BaseException:
             self.close()
             raise
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
 
     def close(self):
         closed(self)
