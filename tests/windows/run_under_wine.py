@@ -26,6 +26,9 @@ def main():
                 session, program, session.environment({"QT_QPA_PLATFORM": "windows"}))
             result = subprocess.run(command + arguments, env=env, stdin=subprocess.DEVNULL,
                                     timeout=600)
+            if result.returncode < 0:  # Wine itself, not the Windows program, died of a signal
+                print(f"wine ended by signal {-result.returncode}", file=sys.stderr)
+                return 1
             return result.returncode
     except MissingTool as error:
         print(error, file=sys.stderr)

@@ -100,7 +100,9 @@ bool PicBoxWidget::eventFilter(QObject* watched, QEvent* event) {
         // still at work on the window and the X server has yet to show the picture. Preparing a
         // picture takes a core for milliseconds, which on a machine of two cores would hold up
         // the window's appearance; a moment later the window is on screen and the core is free.
-        QTimer::singleShot(preparationDelay, this, [this] { view_->prepare(*this); });
+        // The moment needs no precision (a precise timer is a multimedia timer on Windows).
+        QTimer::singleShot(preparationDelay, Qt::CoarseTimer, this,
+                           [this] { view_->prepare(*this); });
     }
     return false;
 }

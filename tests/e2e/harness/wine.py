@@ -94,7 +94,9 @@ class WinePrefix:
         self.wait_idle(path)
 
     def environment(self, prefix=None):
-        return {"WINEPREFIX": prefix or self.path, "WINEDEBUG": "-all",
+        # $FOKARIUM_WINEDEBUG opens Wine's debug channels, e.g. "+seh,+mmtime" for a crash.
+        return {"WINEPREFIX": prefix or self.path,
+                "WINEDEBUG": os.environ.get("FOKARIUM_WINEDEBUG", "-all"),
                 # No offers to download Mono or Gecko.
                 "WINEDLLOVERRIDES": "mscoree,mshtml=",
                 "LANG": WINE_LOCALE}
