@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The same commit builds the same fokarium.exe, byte for byte: the sources are copied to another
-# folder (other paths, every file with a new modification time) and built there with the same
-# options; the program must equal the one of the build tree.
+# The same commit builds the same fokarium.exe and portable zip, byte for byte: the sources are
+# copied to another folder (other paths, every file with a new modification time) and built there
+# with the same options; both must equal those of the build tree.
 # Usage: test_reproducible.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source_dir=$1 build_dir=$2
@@ -15,11 +15,16 @@ cmake -S "$work/source" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE="$(cached C
     -DCMAKE_TOOLCHAIN_FILE="$work/source/cmake/mingw-w64.cmake" \
     -DFOKARIUM_WINDOWS_DEPS="$(cached FOKARIUM_WINDOWS_DEPS)" \
     -DCMAKE_PREFIX_PATH="$(cached CMAKE_PREFIX_PATH)" >/dev/null
-cmake --build "$work/build" --target fokarium >/dev/null
-if cmp "$work/build/app/fokarium.exe" "$build_dir/app/fokarium.exe"; then
-    echo "the same bytes from $work/source"
-else
-    echo "FAIL: fokarium.exe differs when built from another folder at another time" >&2
-    cmp -l "$work/build/app/fokarium.exe" "$build_dir/app/fokarium.exe" | head -20 >&2
-    exit 1
-fi
+cmake --build "$work/build" --target fokarium fokarium_portable >/dev/null
+portable=$(cd "$build_dir" && ls fokarium-*-portable.zip)
+status=0
+for file in app/fokarium.exe "$portable"; do
+    if cmp "$work/build/$file" "$build_dir/$file"; then
+        echo "$file: the same bytes from $work/source"
+    else
+        echo "FAIL: $file differs when built from another folder at another time" >&2
+        cmp -l "$work/build/$file" "$build_dir/$file" | head -20 >&2
+        status=1
+    fi
+done
+exit $status
