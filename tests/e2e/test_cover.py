@@ -9,7 +9,7 @@ from harness.launchers import restack_question
 from harness.processes import SCREEN_TIMEOUT
 from harness.reading import (agreement_ticked, caption_ink, countdown_value, cover_up, has_ink,
                              is_red, is_white, luminance, read_grid, read_text, size_shown)
-from harness.testcase import ProgramTestCase, main
+from harness.testcase import ProgramTestCase, main, window_manager_only
 
 
 class CountdownTest(ProgramTestCase):
@@ -137,6 +137,15 @@ class EnterTest(ProgramTestCase):
         self.fail("the countdown ended before the presses were done, three times")
 
 
+def taskbar_lists(session, window):
+    """Whether a taskbar shows the window as a button of its own: it asks not to be skipped
+    (Wine asks so for an owned or tool window, which Windows' taskbar leaves out) and is no
+    transient of another window (which Linux taskbars leave out)."""
+    state = session.property(window, "_NET_WM_STATE") or ""
+    return ("_NET_WM_STATE_SKIP_TASKBAR" not in state
+            and session.property(window, "WM_TRANSIENT_FOR") is None)
+
+
 class AgreementTest(ProgramTestCase):
     def start_and_untick(self):
         try:
@@ -182,6 +191,14 @@ class AgreementTest(ProgramTestCase):
 
     def test_escape_answers_no(self):
         program, question = self.start_and_untick()
+        program.session.key("Escape")
+        self.assertAnsweredNo(program, question)
+
+    @window_manager_only("a page has no taskbar")
+    def test_the_question_has_a_taskbar_button_of_its_own(self):
+        program, question = self.start_and_untick()
+        self.assertTrue(taskbar_lists(program.session, program.window), "the window")
+        self.assertTrue(taskbar_lists(program.session, question), "the question")
         program.session.key("Escape")
         self.assertAnsweredNo(program, question)
 
