@@ -61,11 +61,11 @@ class CountdownTest(ProgramTestCase):
         self.assertTrue(has_ink(caption, keep=caption_ink), "the button's caption")
 
 
-# The pause after a press on the enter picture is half a second. Load only lengthens what a trial
-# sees, so the best of a few trials is held to a bound that leaves it a quarter of a second and that
-# a pause of a whole second still breaks (a trial sees all but a few milliseconds of the pause).
-PAUSE_LOWER_BOUND = 0.4
-PAUSE_UPPER_BOUND = 0.8
+# The pause after a press on the enter picture is half a second. A trial brackets it between the
+# last look that still saw the cover and the first that saw it gone; load only widens the bracket,
+# so the best of a few trials is held to bounds that a pause of 0.4 s or of 0.75 s breaks.
+PAUSE_LOWER_BOUND = 0.45
+PAUSE_UPPER_BOUND = 0.7
 PAUSE_TRIALS = 5
 # How long a look for a cover that should stay up lasts: the pause five times over, so that a
 # press taken for a left one on a slow machine would hide the cover within it.
@@ -76,38 +76,35 @@ COUNTDOWN_MAY_END = 8.5
 
 class EnterTest(ProgramTestCase):
     def pause_after_a_left_press(self):
-        """Starts the program and presses the left button on the enter picture; gives the time
-        from the press to the last look that still saw the cover, which is less than the pause."""
+        """Starts the program and presses the left button on the enter picture; gives the times
+        from the press to the last look that still saw the cover and to the first that saw it
+        gone, or None when no look after the press saw the cover (a trial that tells nothing)."""
         program = self.start()
         client = program.session.client
-        point = program.rect_on_screen(ENTER_PICTURE).centre
-        client.move(*point)
-        before_press = time.monotonic()
-        client.buttons(("press", 1))
-        after_press = time.monotonic()
+        client.move(*program.rect_on_screen(ENTER_PICTURE).centre)
         last_seen_up = None
         try:
-            while True:
-                started = time.monotonic()
-                if not cover_up(program):
-                    self.assertGreaterEqual(time.monotonic() - before_press, PAUSE_LOWER_BOUND,
-                                            "cover gone too early")
-                    break
-                last_seen_up = started - after_press
+            client.buttons(("press", 1))
+            pressed = time.monotonic()
+            while cover_up(program):
+                last_seen_up = time.monotonic() - pressed
                 self.assertLess(last_seen_up, SCREEN_TIMEOUT, "the cover stays after the press")
+            seen_gone = time.monotonic() - pressed
         finally:
             client.buttons(("release", 1))  # the cover goes on the press; the next trial presses
         program.stop()
-        return last_seen_up or 0.0
+        return None if last_seen_up is None else (last_seen_up, seen_gone)
 
     def test_press_on_enter_picture_hides_cover_half_a_second_later(self):
-        seen = []
-        for _ in range(PAUSE_TRIALS):
-            seen.append(self.pause_after_a_left_press())
-            if seen[-1] <= PAUSE_UPPER_BOUND:
-                return
-        self.fail(f"the cover was still up {min(seen):.2f} s after the press at best "
-                  f"({', '.join(f'{s:.2f}' for s in seen)} s), not about 0.5 s")
+        trials = [self.pause_after_a_left_press() for _ in range(PAUSE_TRIALS)]
+        brackets = [trial for trial in trials if trial]
+        report = ", ".join(f"{up:.2f}-{gone:.2f}" for up, gone in brackets)
+        self.assertTrue(brackets, "no trial saw the cover after the press")
+        self.assertGreaterEqual(max(up for up, _ in brackets), PAUSE_LOWER_BOUND,
+                                f"the cover went early: up, then gone, s after the press: {report}")
+        self.assertLessEqual(min(gone for _, gone in brackets), PAUSE_UPPER_BOUND,
+                             f"the cover went late: up, then gone, s after the press: {report}")
+        print(f"the cover up, then gone, s after the press: {report}")
 
     def test_other_buttons_on_the_enter_picture_leave_the_cover(self):
         """Only the left button enters: the middle and the right one, pressed and released on the
@@ -138,12 +135,14 @@ class EnterTest(ProgramTestCase):
 
 
 def taskbar_lists(session, window):
-    """Whether a taskbar shows the window as a button of its own: it asks not to be skipped
-    (Wine asks so for an owned or tool window, which Windows' taskbar leaves out) and is no
-    transient of another window (which Linux taskbars leave out)."""
+    """Whether a taskbar shows the window as a button of its own: an ordinary window or a dialog
+    (not a tool window's "utility"), no transient of another window, and not asking to be skipped
+    (Wine asks so for an owned or tool window, which Windows' taskbar leaves out)."""
+    kind = (session.property(window, "_NET_WM_WINDOW_TYPE") or "").split(",")[0].strip()
     state = session.property(window, "_NET_WM_STATE") or ""
-    return ("_NET_WM_STATE_SKIP_TASKBAR" not in state
-            and session.property(window, "WM_TRANSIENT_FOR") is None)
+    return (kind in ("", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_DIALOG")
+            and session.property(window, "WM_TRANSIENT_FOR") is None
+            and "_NET_WM_STATE_SKIP_TASKBAR" not in state)
 
 
 class AgreementTest(ProgramTestCase):
