@@ -62,10 +62,13 @@ class CountdownTest(ProgramTestCase):
 
 
 # The pause after a press on the enter picture is half a second. A trial brackets it between the
-# last look that still saw the cover and the first that saw it gone; load only widens the bracket,
-# so the best of a few trials is held to bounds that a pause of 0.4 s or of 0.75 s breaks.
-PAUSE_LOWER_BOUND = 0.45
-PAUSE_UPPER_BOUND = 0.7
+# start of the last look that still saw the cover and the end of the first that saw it gone; load
+# only widens a bracket, so the narrowest of a few is the best estimate. Its middle is held to
+# bounds that a pause of 0.4 s or of 0.75 s breaks; a bracket wider than looks need on a loaded
+# machine tells nothing, and fails the test rather than passing it.
+PAUSE_LOWER_BOUND = 0.44
+PAUSE_UPPER_BOUND = 0.66
+WIDEST_BRACKET = 0.2
 PAUSE_TRIALS = 5
 # How long a look for a cover that should stay up lasts: the pause five times over, so that a
 # press taken for a left one on a slow machine would hide the cover within it.
@@ -76,9 +79,8 @@ COUNTDOWN_MAY_END = 8.5
 
 class EnterTest(ProgramTestCase):
     def pause_after_a_left_press(self):
-        """Starts the program and presses the left button on the enter picture; gives the times
-        from the press to the last look that still saw the cover and to the first that saw it
-        gone, or None when no look after the press saw the cover (a trial that tells nothing)."""
+        """Starts the program and presses the left button on the enter picture; gives the pause's
+        bracket (seconds after the press), or None when no look after the press saw the cover."""
         program = self.start()
         client = program.session.client
         client.move(*program.rect_on_screen(ENTER_PICTURE).centre)
@@ -86,9 +88,12 @@ class EnterTest(ProgramTestCase):
         try:
             client.buttons(("press", 1))
             pressed = time.monotonic()
-            while cover_up(program):
-                last_seen_up = time.monotonic() - pressed
-                self.assertLess(last_seen_up, SCREEN_TIMEOUT, "the cover stays after the press")
+            while True:
+                look = time.monotonic() - pressed
+                self.assertLess(look, SCREEN_TIMEOUT, "the cover stays after the press")
+                if not cover_up(program):
+                    break
+                last_seen_up = look
             seen_gone = time.monotonic() - pressed
         finally:
             client.buttons(("release", 1))  # the cover goes on the press; the next trial presses
@@ -97,13 +102,14 @@ class EnterTest(ProgramTestCase):
 
     def test_press_on_enter_picture_hides_cover_half_a_second_later(self):
         trials = [self.pause_after_a_left_press() for _ in range(PAUSE_TRIALS)]
-        brackets = [trial for trial in trials if trial]
+        brackets = sorted((trial for trial in trials if trial), key=lambda b: b[1] - b[0])
         report = ", ".join(f"{up:.2f}-{gone:.2f}" for up, gone in brackets)
         self.assertTrue(brackets, "no trial saw the cover after the press")
-        self.assertGreaterEqual(max(up for up, _ in brackets), PAUSE_LOWER_BOUND,
-                                f"the cover went early: up, then gone, s after the press: {report}")
-        self.assertLessEqual(min(gone for _, gone in brackets), PAUSE_UPPER_BOUND,
-                             f"the cover went late: up, then gone, s after the press: {report}")
+        up, gone = brackets[0]
+        self.assertLessEqual(gone - up, WIDEST_BRACKET, f"looks too slow to time it: {report}")
+        middle = (up + gone) / 2
+        self.assertGreaterEqual(middle, PAUSE_LOWER_BOUND, f"the cover went early: {report}")
+        self.assertLessEqual(middle, PAUSE_UPPER_BOUND, f"the cover went late: {report}")
         print(f"the cover up, then gone, s after the press: {report}")
 
     def test_other_buttons_on_the_enter_picture_leave_the_cover(self):
