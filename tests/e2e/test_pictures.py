@@ -64,6 +64,11 @@ def at_rest(pid, looks):
     return looks[-1] <= REST_WAKEUPS
 
 
+# The fingerprint's cycle: 37 frames (the grey print, 2 held, 26 colouring steps, 8 held) of
+# 40 ms each.
+CYCLE = 37 * 0.040
+
+
 def red_in(raw):
     """Whether raw 32-bit BGRx pixels from the server hold the countdown's red."""
     return any(raw[i + 2] >= 200 and raw[i + 1] <= 90 and raw[i] <= 90
@@ -102,6 +107,32 @@ class PicturesTest(ProgramTestCase):
         self.assertFalse(red_in(client.grab(countdown)), "the cover went after the press")
         # Still stretches of the animation last at most 360 ms, less than the freeze.
         self.assertGreaterEqual(len(set(during)), 2, "the fingerprint goes on during the freeze")
+
+    def test_fingerprint_keeps_the_pace_of_its_frames_on_the_real_clock(self):
+        """One cycle of the fingerprint takes its frames' delays summed. The picture that stays
+        longest, the whole print coloured, comes back once a cycle: the time between its first
+        and its last arrival, over the cycles the cover shows, gives the cycle. A look's delay
+        touches only the two ends, so a loaded machine keeps within the bounds, and a frame
+        drawn 15 ms late each time (a third slower) does not."""
+        program = self.start()
+        client = program.session.client
+        fingerprint = program.rect_on_screen(ENTER_PICTURE)
+        countdown = program.rect_on_screen(COUNTDOWN)
+        changes = []  # (time, picture) at each change of the picture seen
+        while red_in(client.grab(countdown)):
+            picture, now = client.grab(fingerprint), time.monotonic()
+            if not changes or changes[-1][1] != picture:
+                changes.append((now, picture))
+        held = {}
+        for (start, picture), (end, _) in zip(changes, changes[1:]):
+            held[picture] = held.get(picture, 0.0) + end - start
+        longest = max(held, key=held.get)
+        arrivals = [start for start, picture in changes if picture == longest]
+        self.assertGreaterEqual(len(arrivals), 3, "too few cycles seen before the countdown ended")
+        cycle = (arrivals[-1] - arrivals[0]) / (len(arrivals) - 1)
+        print(f"cycles of {cycle:.3f} s over {len(arrivals)} arrivals")
+        self.assertGreaterEqual(cycle, CYCLE * 0.9, f"cycles of {cycle:.3f} s")
+        self.assertLessEqual(cycle, CYCLE * 1.2, f"cycles of {cycle:.3f} s")
 
     def test_fingerprint_animates_again_after_minimize_and_restore(self):
         """Minimized, the window hides the fingerprint, which goes on in time without drawing;
