@@ -16,6 +16,10 @@ function(fokarium_platform_program target)
     target_link_options(${target} PRIVATE "SHELL:-s ASYNCIFY" "SHELL:-s ASYNCIFY_STACK_SIZE=65536"
         "SHELL:-s EXIT_RUNTIME=1" "SHELL:-s ENVIRONMENT=web" "SHELL:-s DYNAMIC_EXECUTION=0"
         "SHELL:-s EXPORTED_RUNTIME_METHODS=UTF16ToString,stringToUTF16,UTF8ToString")
+    # Qt's WebAssembly platform builds in three faces (DejaVu Sans and Sans Mono, Bitstream
+    # Vera) for programs that bring none, 0.56 MB of a first visit; this one brings its own, and
+    # the platform registers what it finds.
+    set_property(TARGET Qt6::QWasmIntegrationPlugin_resources_1 PROPERTY IMPORTED_OBJECTS_RELEASE "")
 endfunction()
 
 # The tests run the page in headless Chromium (the harness's launcher switch).
