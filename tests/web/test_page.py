@@ -20,8 +20,10 @@ from harness.processes import START_TIMEOUT, wait_for  # noqa: E402
 
 SITE = sys.argv.pop(1) if len(sys.argv) > 1 else None
 CAPTION = "Fokarium - 注意力训练 v1.0"
-# The files of a first visit, at most (gzip as served): 4.5 MB.
+# The files of a first visit, at most (gzip as served): the goal, 4.5 MB, and what it is now
+# with a margin (about 5.2 MB), which a regression such as Qt's own faces linked in again breaks.
 FIRST_VISIT_BYTES = 4_500_000
+FIRST_VISIT_TODAY_BYTES = 5_300_000
 
 
 def red_pixels(browser):
@@ -114,18 +116,26 @@ class PageTest(unittest.TestCase):
         self.assertEqual(databases, [])
         self.assertEqual(browser.watch()["violations"], [], "content security policy")
 
-    # Not met yet: the program transfers about 5.6 MB (docs/web.md says what is in it). The test
-    # stays, marked, so that it turns red the day the bound is met and the mark must go.
-    @unittest.expectedFailure
-    def test_a_first_visit_transfers_at_most_4_5_mb(self):
+    def first_visit(self):
+        """The files of a first visit: [(address, bytes as transferred)], largest first."""
         browser = self.browser()
         self.start(browser)
         sizes = browser.script(
             "return performance.getEntriesByType('navigation').concat("
             "performance.getEntriesByType('resource')).map(e => [e.name, e.encodedBodySize])")
-        total = sum(size for _, size in sizes)
         self.assertIn("fokarium.wasm", " ".join(name for name, _ in sizes))
-        self.assertLessEqual(total, FIRST_VISIT_BYTES, sorted(sizes, key=lambda s: -s[1])[:5])
+        return sorted(sizes, key=lambda s: -s[1])
+
+    def test_a_first_visit_transfers_no_more_than_it_does_now(self):
+        sizes = self.first_visit()
+        self.assertLessEqual(sum(size for _, size in sizes), FIRST_VISIT_TODAY_BYTES, sizes[:5])
+
+    # Not met yet: the program transfers about 5.2 MB (docs/web.md says what is in it). The test
+    # stays, marked, so that it turns red the day the bound is met and the mark must go.
+    @unittest.expectedFailure
+    def test_a_first_visit_transfers_at_most_4_5_mb(self):
+        sizes = self.first_visit()
+        self.assertLessEqual(sum(size for _, size in sizes), FIRST_VISIT_BYTES, sizes[:5])
 
     def test_a_narrow_screen_shows_the_whole_window_scaled_down_sharply(self):
         browser = self.browser(mobile=360)
