@@ -1,7 +1,7 @@
 """The grid cells as a person sees them: bold digits at every size, the text pointer, a blinking
 caret after a click, a double-click that selects the number, and keys that change no text."""
 
-from harness.actions import choose_size, enter, press_batch_button
+from harness.actions import choose_size, drag, enter, press_batch_button
 from harness.form import (CELL_EDGE, COVER_BLANK_POINT, FIRST_3X3, FONT_PIXELS, HIGHLIGHT,
                           HIGHLIGHTED, cell_rect)
 from harness.processes import SCREEN_TIMEOUT
@@ -86,6 +86,37 @@ class CellInputTest(ProgramTestCase):
         program.session.double_click(x, y, interval=0.08)
         self.wait(lambda: focus_blue_pixels(program.capture(inside)) >= 500,
                   SCREEN_TIMEOUT, "the number shown selected")
+
+    def test_a_drag_from_off_the_text_line_leaves_the_caret_and_selects_nothing(self):
+        program = self.start()
+        session = program.session
+        enter(program)
+        choose_size(program, "6x6")
+        press_batch_button(program, 6)
+        # A 6 x 6 cell is 90 px, its 60 px font's line 64 px high in the middle, which leaves a
+        # strip of 11 px above the line and below it, inside the 2 px edges.
+        for k, strip, strip_y in ((1, "above", 6), (2, "below", 83)):
+            with self.subTest(strip=strip):
+                cell = cell_rect(6, k)
+                inside = cell.inset(CELL_EDGE)
+                digits = ink_box(program.capture(inside))
+                line = program.rect_on_screen(inside)
+                right_of_digits = (line.left + (digits[2] + line.width) // 2, line.centre[1])
+                session.click(*right_of_digits)
+                caret = blinking_caret(program, inside)
+                self.assertIsNotNone(caret, "a caret blinks in the clicked cell")
+                self.assertGreaterEqual(caret, digits[2], "after the digits")
+
+                # From the strip, right of the digits, across them to their left on the line.
+                start = (right_of_digits[0],
+                         program.rect_on_screen(cell).top + round(strip_y * program.scale))
+                drag(program, start, (line.left + digits[0] // 2, line.centre[1]))
+                self.assertTrue(program.answers(), "the program handles the drag")
+                caret = blinking_caret(program, inside)
+                self.assertIsNotNone(caret, "the caret still blinks")
+                self.assertGreaterEqual(caret, digits[2], "the caret stays after the digits")
+                self.assertEqual(focus_blue_pixels(program.capture(inside)), 0,
+                                 "nothing shown selected")
 
 
 if __name__ == "__main__":

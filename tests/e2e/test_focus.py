@@ -1,11 +1,15 @@
 """The focus rule in the real window: whichever way the cover goes, typing changes nothing until
-the user clicks a cell, and no control shows a focus frame."""
+the user clicks a cell, no control shows a focus frame, and a turn of the wheel takes the focus
+from no one."""
 
-from harness.actions import answer_no_by_escape, press_batch_button, question_window
-from harness.form import (AGREEMENT, COVER, COVER_BLANK_POINT, ENTER_PICTURE, FIRST_3X3,
-                          PREFACE_POINT)
+from harness.actions import (WHEEL_DOWN, WHEEL_UP, answer_no_by_escape, enter,
+                             press_batch_button, question_window, turn_wheel)
+from harness.form import (AGREEMENT, CELL_EDGE, COVER, COVER_BLANK_POINT, ENTER_PICTURE,
+                          FIRST_3X3, PREFACE_POINT, SIZE_SELECTOR, cell_rect)
+from harness.processes import SCREEN_TIMEOUT
 from harness.program import cover_point
-from harness.reading import cover_shown, focus_blue_pixels, read_grid, size_shown
+from harness.reading import (blinking_caret, cover_shown, focus_blue_pixels, ink_box, read_grid,
+                             size_shown)
 from harness.testcase import ProgramTestCase, main
 
 # Digits that pick a size in the selector, letters, arrows, space and Return.
@@ -51,6 +55,50 @@ class FocusRuleTest(ProgramTestCase):
                 self.assertEqual(size_shown(program, screen), "3x3")
                 program.session.key("Escape")
                 self.assertExitsWith(program, 0)
+
+
+# Wheel turns after a click has put the caret in cell 1: over another cell, and over the size
+# selector, where a notch down picks the next size and a notch up from the first size picks
+# none; the size shown after the turn.
+WHEEL_TURNS = (
+    ("cell 9, down", cell_rect(3, 9), WHEEL_DOWN, "3x3"),
+    ("cell 9, up", cell_rect(3, 9), WHEEL_UP, "3x3"),
+    ("the size selector, down", SIZE_SELECTOR, WHEEL_DOWN, "4x4"),
+    ("the size selector, up from the first size", SIZE_SELECTOR, WHEEL_UP, "3x3"),
+)
+# A digit that picks a size in the selector, Down that picks the next, and End, which picks the
+# last size there and puts a cell's caret after its number.
+KEYS_AFTER_THE_TURN = ("4", "Down", "End")
+
+
+class WheelFocusTest(ProgramTestCase):
+    def test_a_wheel_turn_leaves_the_focus_in_the_clicked_cell(self):
+        for name, rect, button, size in WHEEL_TURNS:
+            with self.subTest(turn=name):
+                program = self.start()
+                enter(program)
+                press_batch_button(program, 3)
+                inside = cell_rect(3, 1).inset(CELL_EDGE)  # shows "6"
+                digit = ink_box(program.capture(inside))
+                on_screen = program.rect_on_screen(inside)
+                program.session.click(on_screen.left + digit[0] // 2, on_screen.centre[1])
+                caret = blinking_caret(program, inside)
+                self.assertIsNotNone(caret, "a caret blinks in the clicked cell")
+                self.assertLessEqual(caret, digit[0], "before the digit")
+
+                turn_wheel(program, rect, button)
+                program.session.key(*KEYS_AFTER_THE_TURN)
+                self.assertTrue(program.answers(), "the program handles the keys")
+                self.wait(lambda: size_shown(program) == size, SCREEN_TIMEOUT,
+                          f"the size {size} shown")
+                n = int(size[0])
+                caret = blinking_caret(program, cell_rect(n, 1).inset(CELL_EDGE))
+                self.assertIsNotNone(caret, "the caret blinks in the clicked cell still")
+                screen = program.session.screenshot()
+                self.assertEqual(size_shown(program, screen), size, "the keys picked no size")
+                if n == 3:
+                    self.assertGreaterEqual(caret, digit[2], "End moved the caret after the digit")
+                    self.assertEqual(read_grid(program, 3, screen), FIRST_3X3)
 
 
 if __name__ == "__main__":

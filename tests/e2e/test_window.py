@@ -158,6 +158,19 @@ class PlatformListTest(ProgramTestCase):
         self.assertExitsWith(program, 0)
 
 
+# The refusal for each platform asked for, {display} standing for $DISPLAY: a platform named
+# alone is refused with what keeps it from starting; of a list none of which can start, the first
+# one's problem is said.
+REFUSALS = (
+    (None, "fokarium: no display to show the window on (DISPLAY='{display}'); run it in a desktop "
+           "session, or under xvfb-run"),
+    ("xcb", "fokarium: cannot connect to the X display '{display}'"),
+    ("wayland", "fokarium: cannot connect to the Wayland display"),
+    ("wayland;xcb", "fokarium: cannot connect to the Wayland display"),
+    ("xcb;wayland", "fokarium: cannot connect to the X display '{display}'"),
+)
+
+
 class NoDisplayTest(unittest.TestCase):
     """Without any display the program says so in one line of its own and ends with status 255."""
 
@@ -167,7 +180,7 @@ class NoDisplayTest(unittest.TestCase):
             missing = f":{unused_display_number(first=500)}"
             # Asked for by name, Wayland with no compositor is refused the same way: Qt itself
             # would abort on it with its own lines.
-            for platform in (None, "xcb", "wayland", "wayland;xcb"):
+            for platform, refusal in REFUSALS:
                 with self.subTest(QT_QPA_PLATFORM=platform):
                     extra = {"XDG_RUNTIME_DIR": runtime_dir}
                     if platform:
@@ -177,8 +190,7 @@ class NoDisplayTest(unittest.TestCase):
                                             capture_output=True, timeout=60)
                     self.assertEqual(result.returncode, 255)
                     lines = result.stderr.decode("utf-8", "replace").splitlines()
-                    self.assertEqual(len(lines), 1, lines)
-                    self.assertTrue(lines[0].startswith("fokarium: "), lines)
+                    self.assertEqual(lines, [refusal.format(display=missing)])
 
 
 if __name__ == "__main__":

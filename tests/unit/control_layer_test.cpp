@@ -203,18 +203,25 @@ TEST_F(FormWindowTest, OnlyAClickOnTheTextLineMovesTheCaret) {
     clickAt(id, {right, aboveLine});
     clickAt(id, {right, belowLine});
     QTest::mouseDClick(topLevel(), Qt::LeftButton, {}, inWindow(id, {right, belowLine}));
+    EXPECT_EQ(edit->cursorPosition(), 0) << "clicks from the strips";
+    EXPECT_EQ(edit->selectedText(), QString());
+
+    clickAt(id, {right, middle});
+    ASSERT_EQ(edit->cursorPosition(), 1) << "a click on the line after the digit";
+    // A drag from the strip across the digit to its left: each move, let through, would select
+    // the digit and put the caret before it.
     pressAt(id, {right, aboveLine});
     QTest::mouseMove(topLevel(), inWindow(id, {left, middle}));
     QTest::mouseRelease(topLevel(), Qt::LeftButton, {}, inWindow(id, {left, middle}));
-    EXPECT_EQ(edit->cursorPosition(), 0) << "clicks and a drag from the strips";
-    EXPECT_EQ(edit->selectedText(), QString());
+    EXPECT_EQ(edit->cursorPosition(), 1) << "a drag from the strip leaves the caret";
+    EXPECT_EQ(edit->selectedText(), QString()) << "and selects nothing";
 
     window().widget(ui::按钮1)->setFocus();
-    clickAt(id, {right, aboveLine});
+    clickAt(id, {left, aboveLine});
     EXPECT_TRUE(edit->hasFocus()) << "a click in a strip gives the focus";
-    EXPECT_EQ(edit->cursorPosition(), 0);
-    clickAt(id, {right, middle});
-    EXPECT_EQ(edit->cursorPosition(), 1) << "a click on the line after the digit";
+    EXPECT_EQ(edit->cursorPosition(), 1);
+    clickAt(id, {left, middle});
+    EXPECT_EQ(edit->cursorPosition(), 0) << "a click on the line before the digit";
 }
 
 TEST_F(FormWindowTest, ASelectionShowsOnlyWhileItsBoxHasTheFocus) {

@@ -54,6 +54,27 @@ def press_batch_button(program, size):
     wait_for(new_batch_settled, SCREEN_TIMEOUT, "a new batch on screen")
 
 
+WHEEL_UP, WHEEL_DOWN = 4, 5  # the wheel's buttons: a notch away from the user, and towards
+
+
+def turn_wheel(program, rect, button):
+    """One notch of the mouse wheel over the middle of a control of 分组框1, the pointer moved
+    there first as a hand moves the mouse."""
+    x, y = program.rect_on_screen(rect).centre
+    program.session.move(x, y)
+    program.session.client.buttons(("press", button), ("release", button))
+
+
+def drag(program, start, end, steps=8):
+    """The left button pressed at start, moved in steps to end and released there (screen
+    points)."""
+    (x, y), (to_x, to_y) = start, end
+    program.session.move(x, y)
+    path = [("move", x + (to_x - x) * i // steps, y + (to_y - y) * i // steps)
+            for i in range(1, steps + 1)]
+    program.session.client.buttons(("press", 1), *path, ("release", 1))
+
+
 def question_window(program, timeout=SCREEN_TIMEOUT):
     """The agreement question's window id, once it is on screen."""
     return wait_for(lambda: program.session.find_windows(QUESTION_NAME), timeout,

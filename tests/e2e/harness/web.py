@@ -66,6 +66,9 @@ class WebClient:
 
     BUTTONS = {1: "left", 2: "middle", 3: "right"}
     BUTTON_BITS = {"left": 1, "right": 2, "middle": 4}
+    # X's wheel buttons, up (away from the user) and down, as one notch of a page's wheel event in
+    # CSS pixels; the release of such a button is no event of its own.
+    WHEEL_DELTAS = {4: -120, 5: 120}
 
     def __init__(self, session):
         self.session = session
@@ -94,6 +97,12 @@ class WebClient:
         for step in steps:
             if step[0] == "move":
                 self.move(step[1], step[2])
+                continue
+            if step[1] in self.WHEEL_DELTAS:
+                if step[0] == "press":
+                    self.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
+                        "type": "mouseWheel", "x": self.x, "y": self.y, "deltaX": 0,
+                        "deltaY": self.WHEEL_DELTAS[step[1]]})
                 continue
             button = self.BUTTONS[step[1]]
             if step[0] == "press":
