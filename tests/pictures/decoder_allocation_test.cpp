@@ -22,6 +22,7 @@
 namespace pictures {
 namespace {
 
+using fixtures::putBigEndian32;
 using testing::PeakAllocation;
 
 // libpng's and zlib's working structures (zlib's window alone is 32 KiB) fit many times over.
@@ -30,24 +31,6 @@ constexpr std::size_t kSmallAllocation = 1024 * 1024;
 std::vector<std::uint8_t> readCorpusFile(const char* path) {
     std::ifstream in(std::filesystem::path(FOKARIUM_FUZZ_CORPUS_DIR) / path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void putBigEndian32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        bytes[at + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
-    }
-}
-
-// A 1 x 1 picture whose header says width x height, with a correct checksum: its image data holds
-// far fewer pixels than the header claims.
-std::vector<std::uint8_t> pngClaimingSize(std::uint32_t width, std::uint32_t height) {
-    auto bytes = fixtures::encodeRgbaPng(1, 1, {1, 2, 3, 4});
-    constexpr std::size_t kHeaderType = 8 + 4; // after the signature and the length field
-    putBigEndian32(bytes, kHeaderType + 4, width);
-    putBigEndian32(bytes, kHeaderType + 8, height);
-    const auto crc = crc32(0, bytes.data() + kHeaderType, 4 + 13);
-    putBigEndian32(bytes, kHeaderType + 4 + 13, static_cast<std::uint32_t>(crc));
-    return bytes;
 }
 
 // A 1 x 1 picture with a compressed text chunk of about 8 KiB that inflates to 7 MiB, under the
@@ -70,14 +53,6 @@ std::vector<std::uint8_t> pngWithABigText() {
     std::vector<std::uint8_t> bytes(picture.begin(), picture.begin() + kAfterHeader);
     bytes.insert(bytes.end(), chunk.begin(), chunk.end());
     bytes.insert(bytes.end(), picture.begin() + kAfterHeader, picture.end());
-    return bytes;
-}
-
-// The same, with an image data chunk that claims 2^31 - 1 bytes, which would hold the pixels.
-std::vector<std::uint8_t> pngImageDataLongerThanTheFile() {
-    auto bytes = pngClaimingSize(4096, 4096);
-    constexpr std::size_t kImageDataLength = 8 + 12 + 13; // after the signature and the header
-    putBigEndian32(bytes, kImageDataLength, 0x7FFFFFFF);
     return bytes;
 }
 
@@ -139,8 +114,14 @@ TEST_P(RefusedWithoutALargeAllocation, Decoding) {
 }
 
 std::vector<std::uint8_t> chunkLongerThanTheFile() {
-    // 116 bytes whose second chunk (sPLT) claims 2,113,929,216 bytes of data.
+    // 116 bytes whose second chunk (sPLT) claims 2,113,929,216 bytes of data. The decoder now has
+    // libpng skip sPLT unread, so this file no longer depends on the chunk walk; the next does.
     return readCorpusFile("png/refused-chunk-longer-than-file.png");
+}
+
+std::vector<std::uint8_t> imageDataLongerThanTheFile() {
+    // 70 bytes: a 4096 x 4096 header, then an image data chunk that claims 2^31 - 1 bytes.
+    return readCorpusFile("png/refused-image-data-longer-than-file.png");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -148,9 +129,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusedFile{"PngChunkLongerThanTheFile", chunkLongerThanTheFile, pngDecodes},
         RefusedFile{"PngSizeOfAChunkLongerThanTheFile", chunkLongerThanTheFile, pngSizeIsRead},
+        RefusedFile{"PngCorpusImageDataLongerThanTheFile", imageDataLongerThanTheFile, pngDecodes},
+        RefusedFile{"PngSizeOfImageDataLongerThanTheFile", imageDataLongerThanTheFile,
+                    pngSizeIsRead},
         RefusedFile{"PngHeaderClaimsMorePixelsThanItsImageDataHolds",
-                    [] { return pngClaimingSize(4096, 4096); }, pngDecodes},
-        RefusedFile{"PngImageDataLongerThanTheFile", pngImageDataLongerThanTheFile, pngDecodes},
+                    [] { return fixtures::pngClaimingSize(4096, 4096); }, pngDecodes},
+        RefusedFile{"PngImageDataLongerThanTheFile", fixtures::pngImageDataLongerThanTheFile,
+                    pngDecodes},
         RefusedFile{"GifFrameClaimsMorePixelsThanTheFileHolds", gifFrameClaimingSixteenMegapixels,
                     gifDecodes},
         RefusedFile{"IconImagesOverTheFileCap", iconOverTheFileCap, iconFileDecodes}),
@@ -180,7 +165,7 @@ TEST(PeakAllocation, SeesTheDecodedPicture) {
 // A picture that holds what its header claims is not refused by the checks above: the header of
 // the 1 x 1 picture says 1 x 1.
 TEST(PeakAllocation, TheFixturesAreOtherwiseValid) {
-    EXPECT_TRUE(decodePng(pngClaimingSize(1, 1)).has_value());
+    EXPECT_TRUE(decodePng(fixtures::pngClaimingSize(1, 1)).has_value());
     const fixtures::IconFileEntry entry{.width = 0, .height = 0, .data = blankPngAtTheCap()};
     EXPECT_TRUE(decodeIconFile(fixtures::encodeIconFile(1, {entry, entry, entry, entry})));
 }

@@ -1,6 +1,7 @@
 #include "png_fixture.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <stdexcept>
@@ -14,6 +15,8 @@ void appendToVector(png_structp png, png_bytep data, png_size_t length) {
 }
 
 void flushNothing(png_structp) {}
+
+constexpr std::size_t kSignatureBytes = 8;
 
 int channels(int colourType) {
     switch (colourType) {
@@ -87,6 +90,29 @@ std::vector<std::uint8_t> encodeRgbaPng(int width, int height, std::vector<std::
                       .height = height,
                       .colourType = PNG_COLOR_TYPE_RGB_ALPHA,
                       .samples = std::move(rgba)});
+}
+
+void putBigEndian32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        bytes[at + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+    }
+}
+
+std::vector<std::uint8_t> pngClaimingSize(std::uint32_t width, std::uint32_t height) {
+    auto bytes = encodeRgbaPng(1, 1, {1, 2, 3, 4});
+    constexpr std::size_t kHeaderType = kSignatureBytes + 4; // after the length field
+    putBigEndian32(bytes, kHeaderType + 4, width);
+    putBigEndian32(bytes, kHeaderType + 8, height);
+    const auto crc = crc32(0, bytes.data() + kHeaderType, 4 + 13);
+    putBigEndian32(bytes, kHeaderType + 4 + 13, static_cast<std::uint32_t>(crc));
+    return bytes;
+}
+
+std::vector<std::uint8_t> pngImageDataLongerThanTheFile() {
+    auto bytes = pngClaimingSize(4096, 4096);
+    constexpr std::size_t kImageDataLength = kSignatureBytes + 12 + 13; // after the header chunk
+    putBigEndian32(bytes, kImageDataLength, 0x7FFFFFFF);
+    return bytes;
 }
 
 } // namespace pictures::fixtures

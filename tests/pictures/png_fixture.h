@@ -24,4 +24,15 @@ std::vector<std::uint8_t> encodePng(const PngPicture& picture);
 // An RGBA, 8-bit PNG of the given pixels (R, G, B, A bytes, row-major).
 std::vector<std::uint8_t> encodeRgbaPng(int width, int height, std::vector<std::uint8_t> rgba);
 
+// Writes a PNG length, size or checksum field.
+void putBigEndian32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value);
+
+// A 1 x 1 picture whose header says width x height, with a correct checksum: its image data holds
+// far fewer pixels than the header claims.
+std::vector<std::uint8_t> pngClaimingSize(std::uint32_t width, std::uint32_t height);
+
+// The same at 4096 x 4096, with an image data chunk that claims 2^31 - 1 bytes, which would hold
+// the pixels, in a file of about 70 bytes.
+std::vector<std::uint8_t> pngImageDataLongerThanTheFile();
+
 } // namespace pictures::fixtures
