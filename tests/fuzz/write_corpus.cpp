@@ -58,9 +58,9 @@ void writePngs(const fs::path& folder) {
                                                        .bitDepth = 16,
                                                        .interlaced = true,
                                                        .samples = ramp(5 * 5 * 2, 97)}));
-    // Only the chunk walk refuses it before the decoder allocates 64 MiB for the pixels: libpng
-    // reads image data in small pieces and fails at the end of the file.
-    write(folder / "refused-image-data-longer-than-file.png", pngImageDataLongerThanTheFile());
+    // Only the chunk walk refuses it: without, the check of the image data would inflate the
+    // stored block from memory past the end of the file, and then allocate 2 MiB for the pixels.
+    write(folder / "refused-image-data-longer-than-file.png", pngImageDataRunningPastTheFile());
 }
 
 void writeGifs(const fs::path& folder) {

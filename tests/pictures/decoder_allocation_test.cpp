@@ -10,19 +10,18 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
-#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <ostream>
+#include <random>
 #include <string>
 
 namespace pictures {
 namespace {
 
-using fixtures::putBigEndian32;
 using testing::PeakAllocation;
 
 // libpng's and zlib's working structures (zlib's window alone is 32 KiB) fit many times over.
@@ -36,34 +35,50 @@ std::vector<std::uint8_t> readCorpusFile(const char* path) {
 // A 1 x 1 picture with a compressed text chunk of about 8 KiB that inflates to 7 MiB, under the
 // 8 MiB that libpng is allowed for one chunk: a valid file, and the text is of no use here.
 std::vector<std::uint8_t> pngWithABigText() {
-    const auto picture = fixtures::encodeRgbaPng(1, 1, {1, 2, 3, 4});
     const std::vector<std::uint8_t> text(7 * 1024 * 1024, 'a');
-    uLongf packedBytes = compressBound(text.size());
-    std::vector<std::uint8_t> packed(packedBytes);
-    compress2(packed.data(), &packedBytes, text.data(), text.size(), Z_BEST_COMPRESSION);
-    packed.resize(packedBytes);
-    std::vector<std::uint8_t> chunk{0,   0,   0,   0,   'z', 'T', 'X', 't', 'C',
-                                    'o', 'm', 'm', 'e', 'n', 't', 0,   0};
+    std::vector<std::uint8_t> chunk{'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 0}; // keyword, method
+    const auto packed = fixtures::deflated(text);
     chunk.insert(chunk.end(), packed.begin(), packed.end());
-    putBigEndian32(chunk, 0, static_cast<std::uint32_t>(chunk.size() - 8));
-    chunk.resize(chunk.size() + 4);
-    putBigEndian32(chunk, chunk.size() - 4,
-                   static_cast<std::uint32_t>(crc32(0, chunk.data() + 4, chunk.size() - 8)));
-    constexpr std::size_t kAfterHeader = 8 + 12 + 13; // the signature and the header chunk
-    std::vector<std::uint8_t> bytes(picture.begin(), picture.begin() + kAfterHeader);
-    bytes.insert(bytes.end(), chunk.begin(), chunk.end());
-    bytes.insert(bytes.end(), picture.begin() + kAfterHeader, picture.end());
-    return bytes;
+    return fixtures::withChunkAfterHeader(fixtures::encodeRgbaPng(1, 1, {1, 2, 3, 4}), "zTXt",
+                                          chunk);
 }
 
 // A valid picture at the pixel cap (4096 x 4096, 16 Mpx) in about 2 KiB: one bit a pixel,
 // all blank, decoding to 64 MiB of RGBA.
-std::vector<std::uint8_t> blankPngAtTheCap() {
+std::vector<std::uint8_t> blankPngAtTheCap(bool interlaced = false) {
     return fixtures::encodePng({.width = 4096,
                                 .height = 4096,
                                 .colourType = PNG_COLOR_TYPE_GRAY,
                                 .bitDepth = 1,
+                                .interlaced = interlaced,
                                 .samples = std::vector<std::uint8_t>(4096 / 8 * 4096)});
+}
+
+// The blank picture at the cap with the last `cut` bytes of its filtered rows gone, deflated
+// again: with none gone its image data just holds the picture.
+std::vector<std::uint8_t> blankPngAtTheCapWithRowsCut(bool interlaced, std::size_t cut) {
+    const auto png = blankPngAtTheCap(interlaced);
+    auto rows = fixtures::inflatedImageData(png);
+    rows.resize(rows.size() - cut);
+    return fixtures::withImageData(png, fixtures::deflated(rows));
+}
+
+// The blank picture at the cap whose 2 KiB of image data are a zlib header and garbage (seeded):
+// as long as the valid data, so its length promises as much.
+std::vector<std::uint8_t> pngWithGarbageImageDataAtTheCap() {
+    std::vector<std::uint8_t> garbage{0x78, 0xDA};
+    std::mt19937 random(29);
+    while (garbage.size() < 2048) {
+        garbage.push_back(static_cast<std::uint8_t>(random()));
+    }
+    return fixtures::withImageData(blankPngAtTheCap(), garbage);
+}
+
+// Four directory entries that all point at that picture: 64 Mpx, within the file cap.
+std::vector<std::uint8_t> iconOfGarbagePngs() {
+    const fixtures::IconFileEntry entry{
+        .width = 0, .height = 0, .data = pngWithGarbageImageDataAtTheCap()};
+    return fixtures::encodeIconFile(1, std::vector<fixtures::IconFileEntry>(4, entry));
 }
 
 // A 4096 x 4096 screen and frame (within the caps) followed by three bytes of image data.
@@ -120,7 +135,8 @@ std::vector<std::uint8_t> chunkLongerThanTheFile() {
 }
 
 std::vector<std::uint8_t> imageDataLongerThanTheFile() {
-    // 70 bytes: a 4096 x 4096 header, then an image data chunk that claims 2^31 - 1 bytes.
+    // 48 bytes whose image data chunk claims 2^31 - 1 bytes
+    // (fixtures::pngImageDataRunningPastTheFile).
     return readCorpusFile("png/refused-image-data-longer-than-file.png");
 }
 
@@ -136,6 +152,12 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { return fixtures::pngClaimingSize(4096, 4096); }, pngDecodes},
         RefusedFile{"PngImageDataLongerThanTheFile", fixtures::pngImageDataLongerThanTheFile,
                     pngDecodes},
+        RefusedFile{"PngGarbageImageDataAtTheCap", pngWithGarbageImageDataAtTheCap, pngDecodes},
+        RefusedFile{"PngImageDataOneByteShortOfTheRows",
+                    [] { return blankPngAtTheCapWithRowsCut(false, 1); }, pngDecodes},
+        RefusedFile{"PngInterlacedImageDataOneByteShortOfTheRows",
+                    [] { return blankPngAtTheCapWithRowsCut(true, 1); }, pngDecodes},
+        RefusedFile{"IconOfFourPngsWithGarbageImageData", iconOfGarbagePngs, iconFileDecodes},
         RefusedFile{"GifFrameClaimsMorePixelsThanTheFileHolds", gifFrameClaimingSixteenMegapixels,
                     gifDecodes},
         RefusedFile{"IconImagesOverTheFileCap", iconOverTheFileCap, iconFileDecodes}),
@@ -151,6 +173,19 @@ TEST(PngDecoder, SkipsATextChunkWithoutInflatingIt) {
     ASSERT_TRUE(image.has_value());
     EXPECT_EQ(image->rgba, (std::vector<std::uint8_t>{1, 2, 3, 4}));
     EXPECT_LT(peak.bytes(), kSmallAllocation);
+}
+
+// The image data must inflate to every filtered row before the pixels are allocated; data that
+// just holds them is enough, interlaced or not.
+TEST(PngDecoder, DecodesImageDataThatJustHoldsTheRows) {
+    for (const bool interlaced : {false, true}) {
+        const auto image = decodePng(blankPngAtTheCapWithRowsCut(interlaced, 0));
+        ASSERT_TRUE(image.has_value()) << "interlaced " << interlaced;
+        EXPECT_EQ(image->width, 4096);
+        EXPECT_EQ(image->height, 4096);
+        EXPECT_EQ(std::vector<std::uint8_t>(image->rgba.end() - 4, image->rgba.end()),
+                  (std::vector<std::uint8_t>{0, 0, 0, 255}));
+    }
 }
 
 // The counter sees what a decoder allocates: without this, a counter that sees nothing would let
