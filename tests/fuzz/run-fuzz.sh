@@ -36,7 +36,8 @@ for name in "${decoders[@]}"; do
 done
 flags="-std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all"
 png_flags=$(pkg-config --cflags libpng 2>/dev/null || true)
-png_libs=$(pkg-config --libs libpng 2>/dev/null || echo -lpng16)
+# The decoders call zlib themselves too (the PNG image data is checked before libpng reads it).
+png_libs=$(pkg-config --libs libpng zlib 2>/dev/null || echo -lpng16 -lz)
 
 missing() {
     echo "Fuzz.Decoders cannot run: $1 (tools/install-deps.sh test installs clang and its fuzzer runtime)" >&2

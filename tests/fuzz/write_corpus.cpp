@@ -1,6 +1,7 @@
 // Writes the seed corpus of the fuzzers: a few tiny valid files for each decoder.
 // Usage: fokarium_write_fuzz_corpus <folder>   (the committed copy is tests/fuzz/corpus)
-// The broken files named refused-* beside them are inputs a fuzzer found, committed as they were.
+// The broken files named refused-* beside them are inputs a fuzzer found, committed as they were,
+// and files that pin one check each, written here.
 #include "gif_fixture.h"
 #include "icon_fixture.h"
 #include "png_fixture.h"
@@ -57,6 +58,9 @@ void writePngs(const fs::path& folder) {
                                                        .bitDepth = 16,
                                                        .interlaced = true,
                                                        .samples = ramp(5 * 5 * 2, 97)}));
+    // Only the chunk walk refuses it: without, the check of the image data would inflate the
+    // stored block from memory past the end of the file, and then allocate 2 MiB for the pixels.
+    write(folder / "refused-image-data-longer-than-file.png", pngImageDataRunningPastTheFile());
 }
 
 void writeGifs(const fs::path& folder) {

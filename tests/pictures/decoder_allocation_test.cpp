@@ -10,13 +10,13 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
-#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <ostream>
+#include <random>
 #include <string>
 
 namespace pictures {
@@ -32,63 +32,53 @@ std::vector<std::uint8_t> readCorpusFile(const char* path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void putBigEndian32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        bytes[at + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
-    }
-}
-
-// A 1 x 1 picture whose header says width x height, with a correct checksum: its image data holds
-// far fewer pixels than the header claims.
-std::vector<std::uint8_t> pngClaimingSize(std::uint32_t width, std::uint32_t height) {
-    auto bytes = fixtures::encodeRgbaPng(1, 1, {1, 2, 3, 4});
-    constexpr std::size_t kHeaderType = 8 + 4; // after the signature and the length field
-    putBigEndian32(bytes, kHeaderType + 4, width);
-    putBigEndian32(bytes, kHeaderType + 8, height);
-    const auto crc = crc32(0, bytes.data() + kHeaderType, 4 + 13);
-    putBigEndian32(bytes, kHeaderType + 4 + 13, static_cast<std::uint32_t>(crc));
-    return bytes;
-}
-
 // A 1 x 1 picture with a compressed text chunk of about 8 KiB that inflates to 7 MiB, under the
 // 8 MiB that libpng is allowed for one chunk: a valid file, and the text is of no use here.
 std::vector<std::uint8_t> pngWithABigText() {
-    const auto picture = fixtures::encodeRgbaPng(1, 1, {1, 2, 3, 4});
     const std::vector<std::uint8_t> text(7 * 1024 * 1024, 'a');
-    uLongf packedBytes = compressBound(text.size());
-    std::vector<std::uint8_t> packed(packedBytes);
-    compress2(packed.data(), &packedBytes, text.data(), text.size(), Z_BEST_COMPRESSION);
-    packed.resize(packedBytes);
-    std::vector<std::uint8_t> chunk{0,   0,   0,   0,   'z', 'T', 'X', 't', 'C',
-                                    'o', 'm', 'm', 'e', 'n', 't', 0,   0};
+    std::vector<std::uint8_t> chunk{'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 0}; // keyword, method
+    const auto packed = fixtures::deflated(text);
     chunk.insert(chunk.end(), packed.begin(), packed.end());
-    putBigEndian32(chunk, 0, static_cast<std::uint32_t>(chunk.size() - 8));
-    chunk.resize(chunk.size() + 4);
-    putBigEndian32(chunk, chunk.size() - 4,
-                   static_cast<std::uint32_t>(crc32(0, chunk.data() + 4, chunk.size() - 8)));
-    constexpr std::size_t kAfterHeader = 8 + 12 + 13; // the signature and the header chunk
-    std::vector<std::uint8_t> bytes(picture.begin(), picture.begin() + kAfterHeader);
-    bytes.insert(bytes.end(), chunk.begin(), chunk.end());
-    bytes.insert(bytes.end(), picture.begin() + kAfterHeader, picture.end());
-    return bytes;
-}
-
-// The same, with an image data chunk that claims 2^31 - 1 bytes, which would hold the pixels.
-std::vector<std::uint8_t> pngImageDataLongerThanTheFile() {
-    auto bytes = pngClaimingSize(4096, 4096);
-    constexpr std::size_t kImageDataLength = 8 + 12 + 13; // after the signature and the header
-    putBigEndian32(bytes, kImageDataLength, 0x7FFFFFFF);
-    return bytes;
+    return fixtures::withChunkAfterHeader(fixtures::encodeRgbaPng(1, 1, {1, 2, 3, 4}), "zTXt",
+                                          chunk);
 }
 
 // A valid picture at the pixel cap (4096 x 4096, 16 Mpx) in about 2 KiB: one bit a pixel,
 // all blank, decoding to 64 MiB of RGBA.
-std::vector<std::uint8_t> blankPngAtTheCap() {
+std::vector<std::uint8_t> blankPngAtTheCap(bool interlaced = false) {
     return fixtures::encodePng({.width = 4096,
                                 .height = 4096,
                                 .colourType = PNG_COLOR_TYPE_GRAY,
                                 .bitDepth = 1,
+                                .interlaced = interlaced,
                                 .samples = std::vector<std::uint8_t>(4096 / 8 * 4096)});
+}
+
+// The blank picture at the cap with the last `cut` bytes of its filtered rows gone, deflated
+// again: with none gone its image data just holds the picture.
+std::vector<std::uint8_t> blankPngAtTheCapWithRowsCut(bool interlaced, std::size_t cut) {
+    const auto png = blankPngAtTheCap(interlaced);
+    auto rows = fixtures::inflatedImageData(png);
+    rows.resize(rows.size() - cut);
+    return fixtures::withImageData(png, fixtures::deflated(rows));
+}
+
+// The blank picture at the cap whose 2 KiB of image data are a zlib header and garbage (seeded):
+// as long as the valid data, so its length promises as much.
+std::vector<std::uint8_t> pngWithGarbageImageDataAtTheCap() {
+    std::vector<std::uint8_t> garbage{0x78, 0xDA};
+    std::mt19937 random(29);
+    while (garbage.size() < 2048) {
+        garbage.push_back(static_cast<std::uint8_t>(random()));
+    }
+    return fixtures::withImageData(blankPngAtTheCap(), garbage);
+}
+
+// Four directory entries that all point at that picture: 64 Mpx, within the file cap.
+std::vector<std::uint8_t> iconOfGarbagePngs() {
+    const fixtures::IconFileEntry entry{
+        .width = 0, .height = 0, .data = pngWithGarbageImageDataAtTheCap()};
+    return fixtures::encodeIconFile(1, std::vector<fixtures::IconFileEntry>(4, entry));
 }
 
 // A 4096 x 4096 screen and frame (within the caps) followed by three bytes of image data.
@@ -139,8 +129,15 @@ TEST_P(RefusedWithoutALargeAllocation, Decoding) {
 }
 
 std::vector<std::uint8_t> chunkLongerThanTheFile() {
-    // 116 bytes whose second chunk (sPLT) claims 2,113,929,216 bytes of data.
+    // 116 bytes whose second chunk (sPLT) claims 2,113,929,216 bytes of data. The decoder now has
+    // libpng skip sPLT unread, so this file no longer depends on the chunk walk; the next does.
     return readCorpusFile("png/refused-chunk-longer-than-file.png");
+}
+
+std::vector<std::uint8_t> imageDataLongerThanTheFile() {
+    // 48 bytes whose image data chunk claims 2^31 - 1 bytes
+    // (fixtures::pngImageDataRunningPastTheFile).
+    return readCorpusFile("png/refused-image-data-longer-than-file.png");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -148,9 +145,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusedFile{"PngChunkLongerThanTheFile", chunkLongerThanTheFile, pngDecodes},
         RefusedFile{"PngSizeOfAChunkLongerThanTheFile", chunkLongerThanTheFile, pngSizeIsRead},
+        RefusedFile{"PngCorpusImageDataLongerThanTheFile", imageDataLongerThanTheFile, pngDecodes},
+        RefusedFile{"PngSizeOfImageDataLongerThanTheFile", imageDataLongerThanTheFile,
+                    pngSizeIsRead},
         RefusedFile{"PngHeaderClaimsMorePixelsThanItsImageDataHolds",
-                    [] { return pngClaimingSize(4096, 4096); }, pngDecodes},
-        RefusedFile{"PngImageDataLongerThanTheFile", pngImageDataLongerThanTheFile, pngDecodes},
+                    [] { return fixtures::pngClaimingSize(4096, 4096); }, pngDecodes},
+        RefusedFile{"PngImageDataLongerThanTheFile", fixtures::pngImageDataLongerThanTheFile,
+                    pngDecodes},
+        RefusedFile{"PngGarbageImageDataAtTheCap", pngWithGarbageImageDataAtTheCap, pngDecodes},
+        RefusedFile{"PngImageDataOneByteShortOfTheRows",
+                    [] { return blankPngAtTheCapWithRowsCut(false, 1); }, pngDecodes},
+        RefusedFile{"PngInterlacedImageDataOneByteShortOfTheRows",
+                    [] { return blankPngAtTheCapWithRowsCut(true, 1); }, pngDecodes},
+        RefusedFile{"IconOfFourPngsWithGarbageImageData", iconOfGarbagePngs, iconFileDecodes},
         RefusedFile{"GifFrameClaimsMorePixelsThanTheFileHolds", gifFrameClaimingSixteenMegapixels,
                     gifDecodes},
         RefusedFile{"IconImagesOverTheFileCap", iconOverTheFileCap, iconFileDecodes}),
@@ -168,6 +175,19 @@ TEST(PngDecoder, SkipsATextChunkWithoutInflatingIt) {
     EXPECT_LT(peak.bytes(), kSmallAllocation);
 }
 
+// The image data must inflate to every filtered row before the pixels are allocated; data that
+// just holds them is enough, interlaced or not.
+TEST(PngDecoder, DecodesImageDataThatJustHoldsTheRows) {
+    for (const bool interlaced : {false, true}) {
+        const auto image = decodePng(blankPngAtTheCapWithRowsCut(interlaced, 0));
+        ASSERT_TRUE(image.has_value()) << "interlaced " << interlaced;
+        EXPECT_EQ(image->width, 4096);
+        EXPECT_EQ(image->height, 4096);
+        EXPECT_EQ(std::vector<std::uint8_t>(image->rgba.end() - 4, image->rgba.end()),
+                  (std::vector<std::uint8_t>{0, 0, 0, 255}));
+    }
+}
+
 // The counter sees what a decoder allocates: without this, a counter that sees nothing would let
 // every case above pass.
 TEST(PeakAllocation, SeesTheDecodedPicture) {
@@ -180,7 +200,7 @@ TEST(PeakAllocation, SeesTheDecodedPicture) {
 // A picture that holds what its header claims is not refused by the checks above: the header of
 // the 1 x 1 picture says 1 x 1.
 TEST(PeakAllocation, TheFixturesAreOtherwiseValid) {
-    EXPECT_TRUE(decodePng(pngClaimingSize(1, 1)).has_value());
+    EXPECT_TRUE(decodePng(fixtures::pngClaimingSize(1, 1)).has_value());
     const fixtures::IconFileEntry entry{.width = 0, .height = 0, .data = blankPngAtTheCap()};
     EXPECT_TRUE(decodeIconFile(fixtures::encodeIconFile(1, {entry, entry, entry, entry})));
 }

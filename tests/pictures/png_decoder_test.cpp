@@ -105,6 +105,19 @@ TEST(PngDecoder, ReadsTheSizeFromTheHeaderAlone) {
     EXPECT_FALSE(readPngSize(std::vector<std::uint8_t>(100, 0xAB)).has_value());
 }
 
+// Encoders may split the image data over many chunks, down to a byte each: one zlib stream,
+// checked and decoded across them.
+TEST(PngDecoder, DecodesImageDataSplitOverManyChunks) {
+    const auto png = smallRgbaPng();
+    const auto split =
+        fixtures::withImageData(png, fixtures::deflated(fixtures::inflatedImageData(png)), 1);
+    ASSERT_GT(split.size(), png.size() + 12 * 10); // ten chunks and more
+    const auto image = decodePng(split);
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->rgba,
+              (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
+}
+
 // 1-bit grey pictures are small to write but decode to 4 bytes a pixel: the cap must hold
 // however well the data compresses.
 TEST(PngDecoder, CapsThePixelCount) {

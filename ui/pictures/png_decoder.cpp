@@ -72,7 +72,7 @@ public:
             return false;
         }
         PictureSize size;
-        if (!readInfo(size) || !imageDataCanHold(chunks->imageDataBytes, storedBits(size))) {
+        if (!readInfo(size) || !imageDataInflatesTo(chunks->imageData, filteredRowBytes(size))) {
             return false;
         }
         requestRgba8();
@@ -111,11 +111,24 @@ private:
         return true;
     }
 
-    // The fewest bits the inflated image data holds for a picture of this size: every pixel
-    // once, without the filter bytes of the rows.
-    std::uint64_t storedBits(PictureSize size) const {
-        return std::uint64_t{png_get_channels(png_, info_)} * png_get_bit_depth(png_, info_) *
-               static_cast<std::uint64_t>(size.width) * static_cast<std::uint64_t>(size.height);
+    // The bytes of the inflated image data: every row of every interlace pass that has pixels,
+    // each after its filter byte.
+    std::uint64_t filteredRowBytes(PictureSize size) const {
+        const std::uint64_t bitsPerPixel =
+            std::uint64_t{png_get_channels(png_, info_)} * png_get_bit_depth(png_, info_);
+        const auto width = static_cast<std::uint32_t>(size.width);
+        const auto height = static_cast<std::uint32_t>(size.height);
+        auto passBytes = [&](std::uint64_t columns, std::uint64_t rows) {
+            return columns == 0 ? 0 : rows * (1 + (columns * bitsPerPixel + 7) / 8);
+        };
+        if (png_get_interlace_type(png_, info_) != PNG_INTERLACE_ADAM7) {
+            return passBytes(width, height);
+        }
+        std::uint64_t bytes = 0;
+        for (int pass = 0; pass < 7; ++pass) {
+            bytes += passBytes(PNG_PASS_COLS(width, pass), PNG_PASS_ROWS(height, pass));
+        }
+        return bytes;
     }
 
     // Palette to RGB, grey to RGB, low bit depths to 8, 16 bits to 8, tRNS to an alpha channel,
