@@ -1,7 +1,9 @@
 """The Windows program file as a user receives it: one file that runs on a clean Windows with
 nothing installed (it imports only DLLs that Windows itself has), a GUI program for x86-64 of at
 most 15 MB, with the number-grid icon as its own icon, its version resource, its manifest, and no
-time stamps, so that the same commit gives the same bytes.
+time stamps, so that the same commit gives the same bytes. It is hardened: loaded at a random
+address (high-entropy ASLR, with the relocations that needs), its data not executable (DEP), and
+its functions' stacks guarded.
 
 Usage: test_program_file.py fokarium.exe icon.ico
 """
@@ -13,12 +15,30 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from harness.processes import missing  # noqa: E402
-from harness.wine import wine_prefix  # noqa: E402
-from harness.xsession import XSession  # noqa: E402
 
 PROGRAM = ICON_FILE = None
 MAX_SIZE = 15_000_000  # bytes: at most 15 MB
 RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
+
+# The DLLs of Windows 10 and 11 themselves, which every installation has in System32 (msvcrt.dll
+# too: the system's own C library since Windows 2000). Not here: anything a program has to bring
+# along, and what Wine's system32 holds besides Windows' own (its builds of the Visual C++ and
+# universal C runtimes, for one).
+WINDOWS_DLLS = {
+    "advapi32.dll", "authz.dll", "comdlg32.dll", "crypt32.dll", "d3d9.dll", "d3d11.dll",
+    "dwmapi.dll", "dxgi.dll", "gdi32.dll", "imm32.dll", "kernel32.dll", "mpr.dll", "msvcrt.dll",
+    "netapi32.dll", "ole32.dll", "oleaut32.dll", "setupapi.dll", "shcore.dll", "shell32.dll",
+    "shlwapi.dll", "user32.dll", "userenv.dll", "uxtheme.dll", "version.dll", "winmm.dll",
+    "winspool.drv", "ws2_32.dll", "wtsapi32.dll",
+}
+
+# The PE optional header's DllCharacteristics flags.
+HIGH_ENTROPY_VA, DYNAMIC_BASE, NX_COMPAT = 0x0020, 0x0040, 0x0100
+IMAGE_FILE_RELOCS_STRIPPED = 0x0001  # the file header's Characteristics
+BASE_RELOCATION_DIRECTORY = 5
+IMAGE_REL_BASED_DIR64 = 10
+# What libssp, the stack protector's runtime, prints when a guard finds its stack overwritten.
+STACK_SMASHING_MESSAGE = b"*** stack smashing detected ***"
 
 
 def pe():
@@ -27,6 +47,51 @@ def pe():
     except ImportError:
         missing("python3-pefile")
     return pefile.PE(PROGRAM)
+
+
+def headers(data):
+    """(the file header's Characteristics, the optional header's DllCharacteristics,
+    [(RVA, size)] of the data directories) of a PE32+ file, read by hand from its bytes."""
+    pe_offset, = struct.unpack_from("<I", data, 0x3C)
+    assert data[pe_offset:pe_offset + 4] == b"PE\0\0", "no PE signature"
+    characteristics, = struct.unpack_from("<H", data, pe_offset + 4 + 18)
+    optional = pe_offset + 4 + 20
+    magic, = struct.unpack_from("<H", data, optional)
+    assert magic == 0x20B, f"not a PE32+ optional header: {magic:#x}"
+    dll_characteristics, = struct.unpack_from("<H", data, optional + 70)
+    count, = struct.unpack_from("<I", data, optional + 108)
+    directories = [struct.unpack_from("<II", data, optional + 112 + 8 * index)
+                   for index in range(count)]
+    return characteristics, dll_characteristics, directories
+
+
+def file_offset(data, rva):
+    """Where in the file the byte at the relative virtual address rva is, by the section table."""
+    pe_offset, = struct.unpack_from("<I", data, 0x3C)
+    sections, = struct.unpack_from("<H", data, pe_offset + 6)
+    optional_size, = struct.unpack_from("<H", data, pe_offset + 20)
+    table = pe_offset + 24 + optional_size
+    for index in range(sections):
+        _, address, raw_size, raw_offset = struct.unpack_from("<IIII", data,
+                                                                 table + 40 * index + 8)
+        if address <= rva < address + raw_size:
+            return raw_offset + rva - address
+    raise AssertionError(f"RVA {rva:#x} lies in no section")
+
+
+def base_relocations(data, rva, size):
+    """[(page RVA, [(type, offset)])] of the base relocation table."""
+    blocks = []
+    position = file_offset(data, rva)
+    end = position + size
+    while position < end:
+        page, block_size = struct.unpack_from("<II", data, position)
+        assert block_size >= 8, f"a relocation block of {block_size} bytes"
+        entries = struct.unpack_from(f"<{(block_size - 8) // 2}H", data, position + 8)
+        blocks.append((page, [(entry >> 12, entry & 0xFFF) for entry in entries]))
+        position += block_size
+    assert position == end, "the relocation blocks overrun the table"
+    return blocks
 
 
 def resources(image, kind):
@@ -46,6 +111,8 @@ class ProgramFile(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.image = pe()
+        with open(PROGRAM, "rb") as stream:
+            cls.data = stream.read()
 
     def test_is_a_gui_program_for_x86_64_of_at_most_15_mb(self):
         self.assertEqual(self.image.FILE_HEADER.Machine, 0x8664)
@@ -53,17 +120,41 @@ class ProgramFile(unittest.TestCase):
         self.assertLessEqual(os.path.getsize(PROGRAM), MAX_SIZE)
 
     def test_imports_only_dlls_that_windows_itself_has(self):
-        # A fresh Wine prefix holds Windows' own DLLs and nothing else: no Qt, no libstdc++, no
-        # libgcc, no winpthread, no zlib or libpng.
-        with XSession(window_manager=False) as session:
-            system = os.path.join(wine_prefix(session).path, "drive_c", "windows", "system32")
-            present = {name.lower() for name in os.listdir(system)}
+        # No Qt, no libstdc++, no libgcc, no libssp, no winpthread, no zlib or libpng.
         imported = [entry.dll.decode().lower() for entry in self.image.DIRECTORY_ENTRY_IMPORT]
         self.assertIn("kernel32.dll", imported)
         # api-ms-win-* names are API sets: contracts of Windows itself (8 and later), which its
         # loader maps to its own DLLs; they are no files to ship.
         self.assertEqual([dll for dll in imported
-                          if dll not in present and not dll.startswith("api-ms-win-")], [])
+                          if dll not in WINDOWS_DLLS and not dll.startswith("api-ms-win-")], [])
+
+    def test_is_loaded_at_a_random_address_with_its_data_not_executable(self):
+        characteristics, dll_characteristics, directories = headers(self.data)
+        for flag, name in ((DYNAMIC_BASE, "DYNAMIC_BASE (ASLR)"),
+                           (HIGH_ENTROPY_VA, "HIGH_ENTROPY_VA (64-bit ASLR)"),
+                           (NX_COMPAT, "NX_COMPAT (DEP)")):
+            with self.subTest(flag=name):
+                self.assertTrue(dll_characteristics & flag,
+                                f"{name} is not set: {dll_characteristics:#06x}")
+        # Windows moves a program only if it can: its base relocations are kept.
+        self.assertFalse(characteristics & IMAGE_FILE_RELOCS_STRIPPED, "relocations stripped")
+        self.assertGreater(len(directories), BASE_RELOCATION_DIRECTORY)
+        rva, size = directories[BASE_RELOCATION_DIRECTORY]
+        self.assertTrue(rva and size, "no base relocation table")
+        blocks = base_relocations(self.data, rva, size)
+        # A 64-bit program's absolute addresses (its vtables, its pointer tables) are DIR64
+        # relocations, thousands of them in a Qt program.
+        dir64 = sum(kind == IMAGE_REL_BASED_DIR64 for _, entries in blocks for kind, _ in entries)
+        self.assertGreater(dir64, 1000)
+
+    def test_guards_its_stacks(self):
+        # Code built with the stack protector calls libssp's __stack_chk_fail, which the linker
+        # then brings in with its message; the guard's value comes from CryptGenRandom.
+        self.assertTrue(STACK_SMASHING_MESSAGE in self.data, "no stack protector's runtime")
+        advapi32 = [entry for entry in self.image.DIRECTORY_ENTRY_IMPORT
+                    if entry.dll.decode().lower() == "advapi32.dll"]
+        names = {function.name for entry in advapi32 for function in entry.imports}
+        self.assertIn(b"CryptGenRandom", names)
 
     def test_has_no_time_stamps(self):
         self.assertEqual(self.image.FILE_HEADER.TimeDateStamp, 0)
