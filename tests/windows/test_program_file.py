@@ -9,6 +9,7 @@ Usage: test_program_file.py fokarium.exe icon.ico
 """
 
 import os
+import re
 import struct
 import sys
 import unittest
@@ -65,18 +66,59 @@ def headers(data):
     return characteristics, dll_characteristics, directories
 
 
-def file_offset(data, rva):
-    """Where in the file the byte at the relative virtual address rva is, by the section table."""
+def sections(data):
+    """[(name, RVA, file offset, size in the file)] of the section table."""
     pe_offset, = struct.unpack_from("<I", data, 0x3C)
-    sections, = struct.unpack_from("<H", data, pe_offset + 6)
+    count, = struct.unpack_from("<H", data, pe_offset + 6)
     optional_size, = struct.unpack_from("<H", data, pe_offset + 20)
     table = pe_offset + 24 + optional_size
-    for index in range(sections):
-        _, address, raw_size, raw_offset = struct.unpack_from("<IIII", data,
-                                                                 table + 40 * index + 8)
+    found = []
+    for index in range(count):
+        entry = table + 40 * index
+        _, address, raw_size, raw_offset = struct.unpack_from("<IIII", data, entry + 8)
+        found.append((data[entry:entry + 8].rstrip(b"\0").decode(), address, raw_offset, raw_size))
+    return found
+
+
+def file_offset(data, rva):
+    """Where in the file the byte at the relative virtual address rva is."""
+    for _, address, raw_offset, raw_size in sections(data):
         if address <= rva < address + raw_size:
             return raw_offset + rva - address
     raise AssertionError(f"RVA {rva:#x} lies in no section")
+
+
+def rva_of(data, offset):
+    for _, address, raw_offset, raw_size in sections(data):
+        if raw_offset <= offset < raw_offset + raw_size:
+            return address + offset - raw_offset
+    raise AssertionError(f"file offset {offset:#x} lies in no section")
+
+
+def calls_to_stack_smashing_report(data):
+    """How many call instructions of the code go to libssp's __stack_chk_fail, the function that
+    hands its message to the report: it is found as the 16-byte aligned function whose code loads
+    the message's address (lea message(%rip), a register)."""
+    message = data.find(STACK_SMASHING_MESSAGE)
+    if message < 0:
+        return 0
+    message = rva_of(data, message)
+    (_, address, raw_offset, raw_size), = [s for s in sections(data) if s[0] == ".text"]
+    code = data[raw_offset:raw_offset + raw_size]
+
+    def target(at, length):
+        """Where an instruction of length bytes at `at` points with the rel32 that ends it."""
+        return at + length + struct.unpack_from("<i", code, at + length - 4)[0]
+
+    # lea disp32(%rip), one of the eight 64-bit registers: 48 8d, a ModRM byte, the distance.
+    lea = rb"\x48\x8d[\x05\x0d\x15\x1d\x25\x2d\x35\x3d]"
+    loads = [match.start() for match in re.finditer(lea, code)
+             if target(match.start(), 7) == message - address]
+    assert len(loads) == 1, f"{len(loads)} loads of the message's address"
+    report = loads[0] & ~15
+    # call rel32: e8 and the distance.
+    return sum(1 for match in re.finditer(rb"\xe8", code[:-4])
+               if target(match.start(), 5) == report)
 
 
 def base_relocations(data, rva, size):
@@ -148,9 +190,12 @@ class ProgramFile(unittest.TestCase):
         self.assertGreater(dir64, 1000)
 
     def test_guards_its_stacks(self):
-        # Code built with the stack protector calls libssp's __stack_chk_fail, which the linker
-        # then brings in with its message; the guard's value comes from CryptGenRandom.
-        self.assertTrue(STACK_SMASHING_MESSAGE in self.data, "no stack protector's runtime")
+        # The program's own code is built with the stack protector: its guarded functions end with
+        # a check that calls libssp's __stack_chk_fail, which the link then brings in with its
+        # message. The guard's value comes from CryptGenRandom.
+        # 171 calls when this was written, the same count as
+        # objdump -d fokarium.exe | grep -c "call   <its address>".
+        self.assertGreater(calls_to_stack_smashing_report(self.data), 100)
         advapi32 = [entry for entry in self.image.DIRECTORY_ENTRY_IMPORT
                     if entry.dll.decode().lower() == "advapi32.dll"]
         names = {function.name for entry in advapi32 for function in entry.imports}
