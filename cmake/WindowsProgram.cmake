@@ -9,6 +9,21 @@ add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--gc-sections
     # No link time in the PE header: the same commit gives the same bytes.
     -Wl,--no-insert-timestamp)
 
+# Hardened like the Linux build (cmake/Hardening.cmake), as far as mingw-w64 goes:
+# - the strong stack protector; the link then brings in its runtime, libssp, and -static takes
+#   its static library, so the program needs no libssp-0.dll;
+# - fortified libc calls (mingw-w64's headers check sizes the compiler knows, and libssp reports
+#   an overflow), which need optimisation;
+# - the PE flags that let Windows load the program at a random address anywhere in the 64-bit
+#   space (ASLR with high entropy) and keep its data from being executed (DEP), and the base
+#   relocations without which Windows cannot move it. Binutils sets these by default since 2.36;
+#   they are asked for here so that no linker's default decides.
+# Qt, libpng and giflib (tools/cross/build-deps.sh) are built without the first two.
+add_compile_options($<$<COMPILE_LANGUAGE:C,CXX>:-fstack-protector-strong>
+    $<$<AND:$<COMPILE_LANGUAGE:C,CXX>,$<CONFIG:Release,RelWithDebInfo,MinSizeRel>>:-D_FORTIFY_SOURCE=2>)
+add_link_options(-fstack-protector-strong
+    -Wl,--dynamicbase,--high-entropy-va,--nxcompat,--enable-reloc-section)
+
 # The program file: a GUI program (no console window) with its icon, version and manifest.
 function(fokarium_windows_program target)
     set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)

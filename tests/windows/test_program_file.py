@@ -1,24 +1,45 @@
 """The Windows program file as a user receives it: one file that runs on a clean Windows with
 nothing installed (it imports only DLLs that Windows itself has), a GUI program for x86-64 of at
 most 15 MB, with the number-grid icon as its own icon, its version resource, its manifest, and no
-time stamps, so that the same commit gives the same bytes.
+time stamps, so that the same commit gives the same bytes. It is hardened: loaded at a random
+address (high-entropy ASLR, with the relocations that needs), its data not executable (DEP), and
+its functions' stacks guarded.
 
 Usage: test_program_file.py fokarium.exe icon.ico
 """
 
 import os
+import re
 import struct
 import sys
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from harness.processes import missing  # noqa: E402
-from harness.wine import wine_prefix  # noqa: E402
-from harness.xsession import XSession  # noqa: E402
 
 PROGRAM = ICON_FILE = None
 MAX_SIZE = 15_000_000  # bytes: at most 15 MB
 RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
+
+# The DLLs of Windows 10 and 11 themselves, which every installation has in System32 (msvcrt.dll
+# too: the system's own C library since Windows 2000). Not here: anything a program has to bring
+# along, and what Wine's system32 holds besides Windows' own (its builds of the Visual C++ and
+# universal C runtimes, for one).
+WINDOWS_DLLS = {
+    "advapi32.dll", "authz.dll", "comdlg32.dll", "crypt32.dll", "d3d9.dll", "d3d11.dll",
+    "dwmapi.dll", "dxgi.dll", "gdi32.dll", "imm32.dll", "kernel32.dll", "mpr.dll", "msvcrt.dll",
+    "netapi32.dll", "ole32.dll", "oleaut32.dll", "setupapi.dll", "shcore.dll", "shell32.dll",
+    "shlwapi.dll", "user32.dll", "userenv.dll", "uxtheme.dll", "version.dll", "winmm.dll",
+    "winspool.drv", "ws2_32.dll", "wtsapi32.dll",
+}
+
+# The PE optional header's DllCharacteristics flags.
+HIGH_ENTROPY_VA, DYNAMIC_BASE, NX_COMPAT = 0x0020, 0x0040, 0x0100
+IMAGE_FILE_RELOCS_STRIPPED = 0x0001  # the file header's Characteristics
+BASE_RELOCATION_DIRECTORY = 5
+IMAGE_REL_BASED_DIR64 = 10
+# What libssp, the stack protector's runtime, prints when a guard finds its stack overwritten.
+STACK_SMASHING_MESSAGE = b"*** stack smashing detected ***"
 
 
 def pe():
@@ -27,6 +48,92 @@ def pe():
     except ImportError:
         missing("python3-pefile")
     return pefile.PE(PROGRAM)
+
+
+def headers(data):
+    """(the file header's Characteristics, the optional header's DllCharacteristics,
+    [(RVA, size)] of the data directories) of a PE32+ file, read by hand from its bytes."""
+    pe_offset, = struct.unpack_from("<I", data, 0x3C)
+    assert data[pe_offset:pe_offset + 4] == b"PE\0\0", "no PE signature"
+    characteristics, = struct.unpack_from("<H", data, pe_offset + 4 + 18)
+    optional = pe_offset + 4 + 20
+    magic, = struct.unpack_from("<H", data, optional)
+    assert magic == 0x20B, f"not a PE32+ optional header: {magic:#x}"
+    dll_characteristics, = struct.unpack_from("<H", data, optional + 70)
+    count, = struct.unpack_from("<I", data, optional + 108)
+    directories = [struct.unpack_from("<II", data, optional + 112 + 8 * index)
+                   for index in range(count)]
+    return characteristics, dll_characteristics, directories
+
+
+def sections(data):
+    """[(name, RVA, file offset, size in the file)] of the section table."""
+    pe_offset, = struct.unpack_from("<I", data, 0x3C)
+    count, = struct.unpack_from("<H", data, pe_offset + 6)
+    optional_size, = struct.unpack_from("<H", data, pe_offset + 20)
+    table = pe_offset + 24 + optional_size
+    found = []
+    for index in range(count):
+        entry = table + 40 * index
+        _, address, raw_size, raw_offset = struct.unpack_from("<IIII", data, entry + 8)
+        found.append((data[entry:entry + 8].rstrip(b"\0").decode(), address, raw_offset, raw_size))
+    return found
+
+
+def file_offset(data, rva):
+    """Where in the file the byte at the relative virtual address rva is."""
+    for _, address, raw_offset, raw_size in sections(data):
+        if address <= rva < address + raw_size:
+            return raw_offset + rva - address
+    raise AssertionError(f"RVA {rva:#x} lies in no section")
+
+
+def rva_of(data, offset):
+    for _, address, raw_offset, raw_size in sections(data):
+        if raw_offset <= offset < raw_offset + raw_size:
+            return address + offset - raw_offset
+    raise AssertionError(f"file offset {offset:#x} lies in no section")
+
+
+def calls_to_stack_smashing_report(data):
+    """How many call instructions of the code go to libssp's __stack_chk_fail, the function that
+    hands its message to the report: it is found as the 16-byte aligned function whose code loads
+    the message's address (lea message(%rip), a register)."""
+    message = data.find(STACK_SMASHING_MESSAGE)
+    if message < 0:
+        return 0
+    message = rva_of(data, message)
+    (_, address, raw_offset, raw_size), = [s for s in sections(data) if s[0] == ".text"]
+    code = data[raw_offset:raw_offset + raw_size]
+
+    def target(at, length):
+        """Where an instruction of length bytes at `at` points with the rel32 that ends it."""
+        return at + length + struct.unpack_from("<i", code, at + length - 4)[0]
+
+    # lea disp32(%rip), one of the eight 64-bit registers: 48 8d, a ModRM byte, the distance.
+    lea = rb"\x48\x8d[\x05\x0d\x15\x1d\x25\x2d\x35\x3d]"
+    loads = [match.start() for match in re.finditer(lea, code)
+             if target(match.start(), 7) == message - address]
+    assert len(loads) == 1, f"{len(loads)} loads of the message's address"
+    report = loads[0] & ~15
+    # call rel32: e8 and the distance.
+    return sum(1 for match in re.finditer(rb"\xe8", code[:-4])
+               if target(match.start(), 5) == report)
+
+
+def base_relocations(data, rva, size):
+    """[(page RVA, [(type, offset)])] of the base relocation table."""
+    blocks = []
+    position = file_offset(data, rva)
+    end = position + size
+    while position < end:
+        page, block_size = struct.unpack_from("<II", data, position)
+        assert block_size >= 8, f"a relocation block of {block_size} bytes"
+        entries = struct.unpack_from(f"<{(block_size - 8) // 2}H", data, position + 8)
+        blocks.append((page, [(entry >> 12, entry & 0xFFF) for entry in entries]))
+        position += block_size
+    assert position == end, "the relocation blocks overrun the table"
+    return blocks
 
 
 def resources(image, kind):
@@ -46,6 +153,8 @@ class ProgramFile(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.image = pe()
+        with open(PROGRAM, "rb") as stream:
+            cls.data = stream.read()
 
     def test_is_a_gui_program_for_x86_64_of_at_most_15_mb(self):
         self.assertEqual(self.image.FILE_HEADER.Machine, 0x8664)
@@ -53,17 +162,44 @@ class ProgramFile(unittest.TestCase):
         self.assertLessEqual(os.path.getsize(PROGRAM), MAX_SIZE)
 
     def test_imports_only_dlls_that_windows_itself_has(self):
-        # A fresh Wine prefix holds Windows' own DLLs and nothing else: no Qt, no libstdc++, no
-        # libgcc, no winpthread, no zlib or libpng.
-        with XSession(window_manager=False) as session:
-            system = os.path.join(wine_prefix(session).path, "drive_c", "windows", "system32")
-            present = {name.lower() for name in os.listdir(system)}
+        # No Qt, no libstdc++, no libgcc, no libssp, no winpthread, no zlib or libpng.
         imported = [entry.dll.decode().lower() for entry in self.image.DIRECTORY_ENTRY_IMPORT]
         self.assertIn("kernel32.dll", imported)
         # api-ms-win-* names are API sets: contracts of Windows itself (8 and later), which its
         # loader maps to its own DLLs; they are no files to ship.
         self.assertEqual([dll for dll in imported
-                          if dll not in present and not dll.startswith("api-ms-win-")], [])
+                          if dll not in WINDOWS_DLLS and not dll.startswith("api-ms-win-")], [])
+
+    def test_is_loaded_at_a_random_address_with_its_data_not_executable(self):
+        characteristics, dll_characteristics, directories = headers(self.data)
+        for flag, name in ((DYNAMIC_BASE, "DYNAMIC_BASE (ASLR)"),
+                           (HIGH_ENTROPY_VA, "HIGH_ENTROPY_VA (64-bit ASLR)"),
+                           (NX_COMPAT, "NX_COMPAT (DEP)")):
+            with self.subTest(flag=name):
+                self.assertTrue(dll_characteristics & flag,
+                                f"{name} is not set: {dll_characteristics:#06x}")
+        # Windows moves a program only if it can: its base relocations are kept.
+        self.assertFalse(characteristics & IMAGE_FILE_RELOCS_STRIPPED, "relocations stripped")
+        self.assertGreater(len(directories), BASE_RELOCATION_DIRECTORY)
+        rva, size = directories[BASE_RELOCATION_DIRECTORY]
+        self.assertTrue(rva and size, "no base relocation table")
+        blocks = base_relocations(self.data, rva, size)
+        # A 64-bit program's absolute addresses (its vtables, its pointer tables) are DIR64
+        # relocations, thousands of them in a Qt program.
+        dir64 = sum(kind == IMAGE_REL_BASED_DIR64 for _, entries in blocks for kind, _ in entries)
+        self.assertGreater(dir64, 1000)
+
+    def test_guards_its_stacks(self):
+        # The program's own code is built with the stack protector: its guarded functions end with
+        # a check that calls libssp's __stack_chk_fail, which the link then brings in with its
+        # message. The guard's value comes from CryptGenRandom.
+        # 171 calls when this was written, the same count as
+        # objdump -d fokarium.exe | grep -c "call   <its address>".
+        self.assertGreater(calls_to_stack_smashing_report(self.data), 100)
+        advapi32 = [entry for entry in self.image.DIRECTORY_ENTRY_IMPORT
+                    if entry.dll.decode().lower() == "advapi32.dll"]
+        names = {function.name for entry in advapi32 for function in entry.imports}
+        self.assertIn(b"CryptGenRandom", names)
 
     def test_has_no_time_stamps(self):
         self.assertEqual(self.image.FILE_HEADER.TimeDateStamp, 0)

@@ -1,6 +1,7 @@
 // The default GUI face on Windows.
 #include "ui/controls/fonts.h"
 
+#include <QFontDatabase>
 #include <windows.h>
 
 namespace ui {
@@ -21,15 +22,25 @@ QString substituteOf(const QString& face) {
     return QString::fromWCharArray(substitute).section(QLatin1Char(','), 0, 0);
 }
 
-} // namespace
-
 // The face of the system's default GUI font (the stock DEFAULT_GUI_FONT).
-QString defaultGuiFace() {
+QString systemGuiFace() {
     LOGFONTW description{};
     if (GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof description, &description) == 0) {
         return {};
     }
     return substituteOf(QString::fromWCharArray(description.lfFaceName));
+}
+
+} // namespace
+
+// SimSun wherever it is installed, which Windows 10 and 11 do in every display language: it shows
+// every text of the form, with the glyph forms and the line height the form is laid out for. The
+// system's own GUI face is SimSun only on a Chinese Windows; elsewhere (Microsoft Sans Serif, MS UI
+// Gothic) it misses glyphs or draws other forms at another height. That face where SimSun is
+// missing.
+QString defaultGuiFace() {
+    const QString simSun = QStringLiteral("SimSun");
+    return QFontDatabase::hasFamily(simSun) ? simSun : systemGuiFace();
 }
 
 } // namespace ui
