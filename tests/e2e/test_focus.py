@@ -6,10 +6,11 @@ from harness.actions import (WHEEL_DOWN, WHEEL_UP, answer_no_by_escape, enter,
                              press_batch_button, question_window, turn_wheel)
 from harness.form import (AGREEMENT, CELL_EDGE, COVER, COVER_BLANK_POINT, ENTER_PICTURE,
                           FIRST_3X3, PREFACE_POINT, SIZE_SELECTOR, cell_rect)
+from harness.launchers import small_text_legible
 from harness.processes import SCREEN_TIMEOUT
 from harness.program import cover_point
-from harness.reading import (blinking_caret, cover_shown, focus_blue_pixels, ink_box, read_grid,
-                             size_shown)
+from harness.reading import (blinking_caret, cells_inked, cover_shown, focus_blue_pixels, ink_box,
+                             read_grid, size_shown)
 from harness.testcase import ProgramTestCase, main
 
 # Digits that pick a size in the selector, letters, arrows, space and Return.
@@ -89,13 +90,18 @@ class WheelFocusTest(ProgramTestCase):
                 turn_wheel(program, rect, button)
                 program.session.key(*KEYS_AFTER_THE_TURN)
                 self.assertTrue(program.answers(), "the program handles the keys")
-                self.wait(lambda: size_shown(program) == size, SCREEN_TIMEOUT,
-                          f"the size {size} shown")
                 n = int(size[0])
+                if small_text_legible():
+                    self.wait(lambda: size_shown(program) == size, SCREEN_TIMEOUT,
+                              f"the size {size} shown")
+                elif n != 3:  # the field's text is told by the grid laid out anew, empty
+                    self.wait(lambda: not any(cells_inked(program, n)), SCREEN_TIMEOUT,
+                              f"the {size} grid laid out empty")
                 caret = blinking_caret(program, cell_rect(n, 1).inset(CELL_EDGE))
                 self.assertIsNotNone(caret, "the caret blinks in the clicked cell still")
                 screen = program.session.screenshot()
-                self.assertEqual(size_shown(program, screen), size, "the keys picked no size")
+                if small_text_legible():
+                    self.assertEqual(size_shown(program, screen), size, "the keys picked no size")
                 if n == 3:
                     self.assertGreaterEqual(caret, digit[2], "End moved the caret after the digit")
                     self.assertEqual(read_grid(program, 3, screen), FIRST_3X3)
