@@ -112,12 +112,6 @@ class Installer(ProgramTestCase):
         text = result.stdout.decode("gbk", "replace")
         return len(re.findall(r"^\s*DisplayName\s+REG_SZ\s+Fokarium\s*$", text, re.MULTILINE))
 
-    def start_installed(self):
-        started = self.session.start_program(os.path.join(self.folder, "fokarium.exe"))
-        self.addCleanup(started.stop)
-        started.wait_window()
-        return started
-
     def state(self):
         return (file_states(self.folder), self.registry_values(UNINSTALL_KEY),
                 os.path.isfile(self.shortcut))
@@ -161,25 +155,34 @@ class Installer(ProgramTestCase):
         self.assertIsNone(self.registry_values(UNINSTALL_KEY))
         self.assertEqual(sorted(files_under(self.drive) - before), [])
 
-    # What a user may do while the installed (older) program runs; each must fail and leave the
-    # files, the entry and the shortcut as they were. The uninstaller runs in place (_?=), where
-    # its exit status is its own; as the entry starts it, it goes on from a copy of itself and
-    # its first process ends at once with 0.
-    WHILE_RUNNING = {
-        "installing the new version": lambda self: [INSTALLER, "/S"],
-        "uninstalling": lambda self: [os.path.join(self.folder, "uninstall.exe"), "/S",
-                                      "_?=" + self.windows_path(self.folder)],
-    }
+    # What a user may do while the program runs; each must fail and leave the files, the entry
+    # and the shortcut as they were. The uninstaller runs in place (_?=), where its exit status
+    # is its own; as the entry starts it, it goes on from a copy of itself and its first process
+    # ends at once with 0. A copy that runs from elsewhere (the program file alone, say) locks no
+    # installed file: only the mark it holds tells the installer that it runs.
+    # (what, whether the older version is installed first, the program to run, the command)
+    WHILE_RUNNING = (
+        ("installing the new version", True, lambda self: os.path.join(self.folder, "fokarium.exe"),
+         lambda self: [INSTALLER, "/S"]),
+        ("uninstalling", True, lambda self: os.path.join(self.folder, "fokarium.exe"),
+         lambda self: [os.path.join(self.folder, "uninstall.exe"), "/S",
+                       "_?=" + self.windows_path(self.folder)]),
+        ("installing, a copy running from another folder", False, lambda self: PROGRAM,
+         lambda self: [INSTALLER, "/S"]),
+    )
 
     def windows_path(self, path):
         return "C:\\" + os.path.relpath(path, self.drive).replace(os.sep, "\\")
 
     def test_while_the_program_runs_nothing_changes(self):
-        for what, command in self.WHILE_RUNNING.items():
+        for what, older_installed, program, command in self.WHILE_RUNNING:
             with self.subTest(what):
                 self.fresh_prefix()
-                self.install(OLDER_INSTALLER)
-                self.start_installed()
+                if older_installed:
+                    self.install(OLDER_INSTALLER)
+                started = self.session.start_program(program(self))
+                self.addCleanup(started.stop)
+                started.wait_window()
                 before = self.state()
                 self.assertNotEqual(self.run_windows(*command(self), wait_idle=False), 0,
                                     f"{what} while the program runs succeeded")
