@@ -8,6 +8,7 @@ prefix:
   same version again repairs: one entry, every file;
 - a folder of the user's own (`/D=`) keeps the user's files, and itself, after the uninstall, and
   the entry's size counts only the installed files;
+- a profile folder named in Chinese: the install, the program and the uninstall work there;
 - on a Windows older than 10 the installer fails and installs nothing;
 - the installer's own file: a copyright line, a DPI-aware manifest.
 
@@ -236,6 +237,33 @@ class Installer(ProgramTestCase):
             with open(os.path.join(folder, path), "rb") as stream:
                 self.assertEqual(stream.read(), data, path)
         self.assertEqual(size_kb, sum((size + 1023) // 1024 for size in ours))
+
+    def test_a_profile_folder_with_chinese_characters(self):
+        # The user's local application data in a profile named in Chinese, as many are on a
+        # Chinese Windows: what the installer's default folder is made of.
+        self.fresh_prefix()
+        local = os.path.join(self.drive, "users", "张三", "AppData", "Local")
+        os.makedirs(local)
+        for key in ("User Shell Folders", "Shell Folders"):
+            self.assertEqual(self.run_windows(
+                "reg", "add", r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer" + "\\" + key,
+                "/v", "Local AppData", "/t", "REG_SZ", "/d", self.windows_path(local), "/f"), 0)
+        folder = os.path.join(local, "Programs", "Fokarium")
+
+        self.install(INSTALLER)
+        self.assertEqual(files_under(folder), INSTALLED)
+        entry = self.registry_values(UNINSTALL_KEY)
+        self.assertEqual(entry["InstallLocation"][1], self.windows_path(folder))
+        started = self.session.start_program(os.path.join(folder, "fokarium.exe"))
+        self.addCleanup(started.stop)
+        started.wait_window()
+        self.wait(lambda: cover_shown(started), START_TIMEOUT, "the installed program's cover")
+        self.session.key("Escape")
+        self.assertExitsWith(started, 0)
+
+        self.assertEqual(self.run_windows(os.path.join(folder, "uninstall.exe"), "/S"), 0)
+        self.assertIsNone(self.registry_values(UNINSTALL_KEY))
+        self.assertFalse(os.path.exists(folder))
 
     def test_on_windows_7_it_installs_nothing(self):
         self.fresh_prefix()
