@@ -15,6 +15,7 @@ prefix:
 Usage: test_installer.py fokarium-<version>-setup.exe fokarium-<older>-setup.exe fokarium.exe
 """
 
+import hashlib
 import os
 import re
 import sys
@@ -31,6 +32,7 @@ INSTALLER = OLDER_INSTALLER = PROGRAM = None
 VERSION, OLDER_VERSION = "1.0.0", "0.9.0"
 UNINSTALL_KEYS = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall"
 UNINSTALL_KEY = UNINSTALL_KEYS + r"\Fokarium"
+EXPLORER_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer"
 LICENCES = {"LICENSE.txt", "LGPL-3.0.txt", "GPL-3.0.txt", "Qt.copyright.txt",
             "libpng.copyright.txt", "giflib.copyright.txt", "zlib.copyright.txt",
             "mingw-w64.copyright.txt", "gcc.copyright.txt", "SOURCE.txt"}
@@ -50,14 +52,18 @@ def files_under(folder):
     return found
 
 
+def digest(path):
+    with open(path, "rb") as stream:
+        return hashlib.sha256(stream.read()).hexdigest()
+
+
 def file_states(folder):
-    """{relative path: (size, modification time, bytes)} of every file below folder."""
+    """{relative path: (size, modification time, SHA-256)} of every file below folder."""
     states = {}
     for path in files_under(folder):
         full = os.path.join(folder, path)
         if os.path.isfile(full):
-            with open(full, "rb") as stream:
-                states[path] = (os.path.getsize(full), os.stat(full).st_mtime_ns, stream.read())
+            states[path] = (os.path.getsize(full), os.stat(full).st_mtime_ns, digest(full))
     return states
 
 
@@ -204,8 +210,7 @@ class Installer(ProgramTestCase):
                 self.assertEqual([path for path in installed
                                   if installed[path][1] <= older[path][1]], [],
                                  "files not replaced")
-                with open(PROGRAM, "rb") as stream:
-                    self.assertEqual(installed["fokarium.exe"][2], stream.read())
+                self.assertEqual(installed["fokarium.exe"][2], digest(PROGRAM))
                 self.assertEqual(self.registry_values(UNINSTALL_KEY)["DisplayVersion"][1],
                                  VERSION)
                 self.assertEqual(self.entries_named_fokarium(), 1)
@@ -246,7 +251,7 @@ class Installer(ProgramTestCase):
         os.makedirs(local)
         for key in ("User Shell Folders", "Shell Folders"):
             self.assertEqual(self.run_windows(
-                "reg", "add", r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer" + "\\" + key,
+                "reg", "add", EXPLORER_KEY + "\\" + key,
                 "/v", "Local AppData", "/t", "REG_SZ", "/d", self.windows_path(local), "/f"), 0)
         folder = os.path.join(local, "Programs", "Fokarium")
 
