@@ -38,6 +38,7 @@ LICENCES = {"LICENSE.txt", "LGPL-3.0.txt", "GPL-3.0.txt", "Qt.copyright.txt",
             "mingw-w64.copyright.txt", "gcc.copyright.txt", "SOURCE.txt"}
 INSTALLED = {"fokarium.exe", "uninstall.exe", "licenses"} | {
     os.path.join("licenses", name) for name in LICENCES}
+STOPPED = 2  # the exit status of a run that stopped, as NSIS gives an aborted one
 COPYRIGHT = "Copyright (c) 2026 The Fokarium developers"  # the LICENSE file's line
 
 
@@ -191,8 +192,8 @@ class Installer(ProgramTestCase):
                 self.addCleanup(started.stop)
                 started.wait_window()
                 before = self.state()
-                self.assertNotEqual(self.run_windows(*command(self), wait_idle=False), 0,
-                                    f"{what} while the program runs succeeded")
+                self.assertEqual(self.run_windows(*command(self), wait_idle=False), STOPPED,
+                                 f"{what} while the program runs did not stop")
                 self.assertEqual(self.state(), before, f"{what} changed the installed copy")
                 self.doCleanups()
 
@@ -274,7 +275,7 @@ class Installer(ProgramTestCase):
         self.fresh_prefix()
         self.set_windows_version("win7")
         before = files_under(self.drive)
-        self.assertNotEqual(self.run_windows(INSTALLER, "/S"), 0)
+        self.assertEqual(self.run_windows(INSTALLER, "/S"), STOPPED)
         self.assertIsNone(self.registry_values(UNINSTALL_KEY))
         self.assertEqual(sorted(files_under(self.drive) - before), [])
 
