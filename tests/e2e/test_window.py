@@ -98,6 +98,7 @@ def escape_from_the_size_selector(start):
     program = start()
     enter(program)
     choose_size(program, "4x4")
+    program.answers()  # the list's close handled through, so the key goes to the window
     program.session.key("Escape")
     return program
 
