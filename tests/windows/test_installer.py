@@ -27,15 +27,13 @@ from harness.processes import START_TIMEOUT, missing  # noqa: E402
 from harness.reading import cover_shown  # noqa: E402
 from harness.testcase import ProgramTestCase  # noqa: E402
 from harness.wine import wine_prefix  # noqa: E402
+from licences import LICENCES  # noqa: E402
 
 INSTALLER = OLDER_INSTALLER = PROGRAM = None
 VERSION, OLDER_VERSION = "1.0.0", "0.9.0"
 UNINSTALL_KEYS = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall"
 UNINSTALL_KEY = UNINSTALL_KEYS + r"\Fokarium"
 EXPLORER_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer"
-LICENCES = {"LICENSE.txt", "LGPL-3.0.txt", "GPL-3.0.txt", "Qt.copyright.txt",
-            "libpng.copyright.txt", "giflib.copyright.txt", "zlib.copyright.txt",
-            "mingw-w64.copyright.txt", "gcc.copyright.txt", "SOURCE.txt"}
 INSTALLED = {"fokarium.exe", "uninstall.exe", "licenses"} | {
     os.path.join("licenses", name) for name in LICENCES}
 STOPPED = 2  # the exit status of a run that stopped, as NSIS gives an aborted one

@@ -18,11 +18,9 @@ from harness.processes import START_TIMEOUT  # noqa: E402
 from harness.reading import cover_shown  # noqa: E402
 from harness.testcase import ProgramTestCase  # noqa: E402
 from harness.wine import wine_prefix  # noqa: E402
+from licences import LICENCES  # noqa: E402
 
 BUILD_DIR = VERSION = None
-LICENCES = ["LICENSE.txt", "LGPL-3.0.txt", "GPL-3.0.txt", "Qt.copyright.txt",
-            "libpng.copyright.txt", "giflib.copyright.txt", "zlib.copyright.txt",
-            "mingw-w64.copyright.txt", "gcc.copyright.txt", "SOURCE.txt"]
 
 
 class Portable(ProgramTestCase):
