@@ -24,6 +24,10 @@ add_compile_options($<$<COMPILE_LANGUAGE:C,CXX>:-fstack-protector-strong>
 add_link_options(-fstack-protector-strong
     -Wl,--dynamicbase,--high-entropy-va,--nxcompat,--enable-reloc-section)
 
+# The copyright line of the program file's and the installer's version resources: the LICENSE
+# file's own, so that the three never disagree.
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE FOKARIUM_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
+
 # The program file: a GUI program (no console window) with its icon, version and manifest.
 function(fokarium_windows_program target)
     set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)

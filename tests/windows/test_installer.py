@@ -27,7 +27,7 @@ from harness.processes import START_TIMEOUT, missing  # noqa: E402
 from harness.reading import cover_shown  # noqa: E402
 from harness.testcase import ProgramTestCase  # noqa: E402
 from harness.wine import wine_prefix  # noqa: E402
-from licences import LICENCES  # noqa: E402
+from licences import COPYRIGHT, LICENCES  # noqa: E402
 
 INSTALLER = OLDER_INSTALLER = PROGRAM = None
 VERSION, OLDER_VERSION = "1.0.0", "0.9.0"
@@ -37,7 +37,6 @@ EXPLORER_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer"
 INSTALLED = {"fokarium.exe", "uninstall.exe", "licenses"} | {
     os.path.join("licenses", name) for name in LICENCES}
 STOPPED = 2  # the exit status of a run that stopped, as NSIS gives an aborted one
-COPYRIGHT = "Copyright (c) 2026 The Fokarium developers"  # the LICENSE file's line
 
 
 def files_under(folder):

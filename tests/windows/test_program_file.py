@@ -16,6 +16,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from harness.processes import missing  # noqa: E402
+from licences import COPYRIGHT  # noqa: E402
 
 PROGRAM = ICON_FILE = None
 MAX_SIZE = 15_000_000  # bytes: at most 15 MB
@@ -237,6 +238,7 @@ class ProgramFile(unittest.TestCase):
         self.assertEqual(strings.get("ProductName"), "Fokarium")
         self.assertEqual(strings.get("FileDescription"), "注意力训练")
         self.assertEqual(strings.get("ProductVersion"), "1.0.0")
+        self.assertEqual(strings.get("LegalCopyright"), COPYRIGHT)
         fixed = self.image.VS_FIXEDFILEINFO[0]
         self.assertEqual((fixed.FileVersionMS, fixed.FileVersionLS), (1 << 16, 0))
 
