@@ -82,8 +82,6 @@ class Installer(ProgramTestCase):
         self.folder = os.path.join(self.profile, "AppData", "Local", "Programs", "Fokarium")
         self.shortcut = os.path.join(self.profile, "AppData", "Roaming", "Microsoft", "Windows",
                                      "Start Menu", "Programs", "Fokarium.lnk")
-        # Wine 8.0 calls itself Windows 7 unless told otherwise; the program is for 10 and later.
-        self.set_windows_version("win10")
 
     def set_windows_version(self, version):
         self.assertEqual(self.run_windows("winecfg", "/v", version), 0)

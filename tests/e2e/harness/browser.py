@@ -5,6 +5,7 @@ a fresh profile and without its own background traffic, so every request it make
 
 import os
 import subprocess
+import shutil
 import tempfile
 
 from .processes import Child, START_TIMEOUT, close_at_exit, missing, needs_commands, wait_for
@@ -119,3 +120,5 @@ class Browser:
         except Exception:  # the browser may be gone already; the test's outcome stands
             pass
         self.driver = None
+        # The profile holds the page's cache (tens of MB); each browser has its own, so none stays.
+        shutil.rmtree(self.profile, ignore_errors=True)

@@ -31,6 +31,9 @@ WINE_REGISTRY = f"""Windows Registry Editor Version 5.00
 "Tahoma Bold"={_FONT_LINK}
 """
 WINE_LOCALE = "zh_CN.UTF-8"  # a Chinese Windows: code page 936, SimSun as the GUI face
+# The Windows the prefix reports: Wine's default is Windows 7, on which Qt 6 (so the program)
+# does not run; the program's users have Windows 10 or later.
+WINDOWS_VERSION = "win10"
 
 
 class WinePrefix:
@@ -77,7 +80,7 @@ class WinePrefix:
     def _recipe():
         """What a template is made of: Wine's version and the set-up below."""
         version = subprocess.run(["wine", "--version"], capture_output=True, text=True).stdout
-        return f"{version.strip()}\n{WINE_LOCALE}\n{WINE_REGISTRY}"
+        return f"{version.strip()}\n{WINE_LOCALE}\n{WINDOWS_VERSION}\n{WINE_REGISTRY}"
 
     def _make(self, path):
         self.run("wineboot", "--init", prefix=path)
@@ -91,6 +94,7 @@ class WinePrefix:
         with open(registry, "w", encoding="utf-16") as out:
             out.write(WINE_REGISTRY.replace("\n", "\r\n"))
         self.run("regedit", "/S", registry, prefix=path)
+        self.run("winecfg", "/v", WINDOWS_VERSION, prefix=path)
         self.wait_idle(path)
 
     def environment(self, prefix=None):
