@@ -1,6 +1,7 @@
 #include "ui/controls/pic_box.h"
 
 #include "ui/controls/colours.h"
+#include "ui/controls/widget_pointer.h"
 #include "ui/picture_views/picture_views.h"
 
 #include <QBackingStore>
@@ -147,7 +148,7 @@ PicBoxControl::PicBoxControl(const ControlRecord& record, ControlHost& host, QWi
                     new PicBoxWidget(record, makePictureView(record.picture), parent)) {
     if (record.handPointer) {
         if (const auto pointer = handPointer()) {
-            widget()->setCursor(*pointer);
+            setPointer(*widget(), *pointer);
         }
     }
 }
