@@ -67,6 +67,10 @@ class WebBench:
         wait_for(lambda: painted(self.session.screenshot(area)), START_TIMEOUT, what,
                  interval=POLL_INTERVAL)
         start = time.monotonic() - started
+        # The end screen's grey in place of the window would pass for a background.
+        ended = self.driver.execute_script("return document.documentElement.dataset.exitCode")
+        if ended is not None:
+            raise RuntimeError(f"the page's program ended (exit code {ended}) before {what}")
         # The page has asked for every file of its start by now; the worker's copy of them is no
         # request of the page's.
         wait_for(lambda: self.driver.execute_script("return document.readyState") == "complete",
