@@ -2,6 +2,8 @@
 // size (582 x 640, frame included), caption and window flags, and nothing in it. Whatever the
 // program needs beyond this to come up is the program's own cost.
 
+#include "empty_window_platform.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QScreen>
@@ -51,6 +53,7 @@ private:
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    prepareEmptyWindowPlatform();
     EmptyWindow window;
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     window.move(screen.center() - QPoint(outerSize.width() / 2, outerSize.height() / 2));

@@ -14,12 +14,15 @@ and with --long the program's resident memory over an hour. With --launcher wine
 Windows build (fokarium.exe beside the empty window cross-built the same way) under Wine, in a
 prefix of the session's own with its wineserver kept running, so that neither program pays for
 starting it; memory and CPU are then those of the Windows processes (wineserver's own are not
-counted, for either program). Prints each figure's median and the
+counted, for either program). With --launcher web it measures the web build's page beside the
+empty window's in headless Chromium: from the navigation to the first picture, and the transfer
+of a first visit (bench/startup_web.py). Prints each figure's median and the
 ratios to the empty window, and writes them all as JSON. It judges nothing: it fails only when a
 figure cannot be measured (a window that never shows, a countdown that never appears).
 
-Usage: bench/startup_bench.py [--runs 9] [--warmup 1] [--json FILE] [--long] [--launcher wine]
-       [--program PATH --empty PATH | --build-dir DIR]
+Usage: bench/startup_bench.py [--runs 9] [--warmup 1] [--json FILE] [--long]
+       [--launcher wine|web] [--program PATH --empty PATH | --build-dir DIR]
+       (for the web: --program and --empty are the two sites' folders)
 """
 
 import argparse
@@ -40,6 +43,7 @@ from harness.processes import Child, resident_kb, wait_for  # noqa: E402
 from harness.reading import has_ink, is_red  # noqa: E402
 from harness.wine import wine_prefix  # noqa: E402
 from harness.xsession import XSession  # noqa: E402
+from startup_web import WebBench, summarise as web_summarise, table as web_table  # noqa: E402
 
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 
@@ -162,17 +166,28 @@ class Bench:
             child.stop()
 
 
+# Per launcher: the default build tree, and the targets and paths of the program and the empty
+# window in it.
+BUILDS = {
+    "native": ("release", {"fokarium": "app/fokarium",
+                           "fokarium_empty_window": "bench/fokarium_empty_window"}),
+    "wine": ("windows", {"fokarium": "app/fokarium.exe",
+                         "fokarium_empty_window": "bench/fokarium_empty_window.exe"}),
+    "web": ("web", {"fokarium_site": "site",
+                    "fokarium_empty_window_site": "bench/empty-window-site"}),
+}
+
+
 def build(build_dir):
     """The two programs, built by the project's CMake in build_dir (configured if it is not; the
-    Windows build is configured by tools/build-windows.sh)."""
+    Windows and web builds are configured by tools/build-windows.sh and tools/build-web.sh)."""
+    default, targets = BUILDS[current_launcher().name]
+    build_dir = build_dir or os.path.join(SOURCE_DIR, "build", default)
     if not os.path.exists(os.path.join(build_dir, "CMakeCache.txt")):
         subprocess.run(["cmake", "-S", SOURCE_DIR, "-B", build_dir,
                         "-DCMAKE_BUILD_TYPE=RelWithDebInfo"], check=True)
-    subprocess.run(["cmake", "--build", build_dir, "--target", "fokarium",
-                    "fokarium_empty_window"], check=True)
-    suffix = current_launcher().program_suffix
-    return (os.path.join(build_dir, "app", "fokarium" + suffix),
-            os.path.join(build_dir, "bench", "fokarium_empty_window" + suffix))
+    subprocess.run(["cmake", "--build", build_dir, "--target", *targets], check=True)
+    return tuple(os.path.join(build_dir, path) for path in targets.values())
 
 
 def median(samples, key):
@@ -198,7 +213,8 @@ def summarise(empty, program):
     return medians, ratios
 
 
-def print_table(medians, ratios, memory_watch):
+def desktop_table(medians, ratios, memory_watch):
+    """The rows of the printed table: figure, empty window, Fokarium, ratio."""
     rows = [
         ("exec -> viewable (empty) / red \"10\" painted (program)",
          f"{medians['empty_start_ms']:.0f} ms", f"{medians['program_start_ms']:.0f} ms",
@@ -216,6 +232,10 @@ def print_table(medians, ratios, memory_watch):
         rows.append((f"resident memory growth over {memory_watch['minutes']} min", "",
                      f"{memory_watch['growth_kb'] / 1024:+.2f} MB "
                      f"(peak {memory_watch['peak_growth_kb'] / 1024:+.2f} MB)", ""))
+    return rows
+
+
+def print_table(rows):
     widths = [max(len(row[i]) for row in rows) for i in range(4)]
     header = ("figure (median)", "empty window", "Fokarium", "ratio")
     widths = [max(w, len(h)) for w, h in zip(widths, header)]
@@ -236,23 +256,28 @@ def main():
     parser.add_argument("--program", help="the fokarium binary (else built in --build-dir)")
     parser.add_argument("--empty", help="the fokarium_empty_window binary")
     parser.add_argument("--build-dir", help="where the two programs are built (build/release, "
-                        "or build/windows with --launcher wine)")
+                        "build/windows with --launcher wine, build/web with --launcher web)")
     parser.add_argument("--launcher", default="native", choices=tuple(LAUNCHERS),
-                        help="wine: the Windows build, under Wine")
+                        help="wine: the Windows build, under Wine; web: the page, in Chromium")
     args = parser.parse_args()
     choose_launcher(args.launcher)
     if not args.program or not args.empty:
-        default = "windows" if on_windows() else "release"
-        args.program, args.empty = build(args.build_dir
-                                         or os.path.join(SOURCE_DIR, "build", default))
+        args.program, args.empty = build(args.build_dir)
 
-    session = XSession(window_manager=True)
-    atexit.register(session.close)
-    if on_windows():
-        wine = wine_prefix(session)
-        session.start(["wineserver", "--persistent", "--foreground"],
-                      extra_env=wine.environment())
-    bench = Bench(session, args)
+    web = current_launcher().name == "web"
+    if web:
+        if args.long:
+            parser.error("--long watches a process's memory: not in a page")
+        bench = WebBench(args)
+        atexit.register(bench.close)
+    else:
+        session = XSession(window_manager=True)
+        atexit.register(session.close)
+        if on_windows():
+            wine = wine_prefix(session)
+            session.start(["wineserver", "--persistent", "--foreground"],
+                          extra_env=wine.environment())
+        bench = Bench(session, args)
     load_before = os.getloadavg()
     empty, program = [], []
     for round_number in range(args.warmup + args.runs):
@@ -264,10 +289,14 @@ def main():
         print(f"round {round_number + 1} of {args.warmup + args.runs}"
               f"{'' if measured else ' (warm-up)'}: empty window {empty_sample['start_ms']:.0f} ms,"
               f" Fokarium {program_sample['start_ms']:.0f} ms", file=sys.stderr)
-    medians, ratios = summarise(empty, program)
-    memory_watch = bench.watch_memory(args.long_minutes) if args.long else None
-
-    print_table(medians, ratios, memory_watch)
+    memory_watch = None
+    if web:
+        medians, ratios = web_summarise(empty, program, median)
+        print_table(web_table(medians, ratios))
+    else:
+        medians, ratios = summarise(empty, program)
+        memory_watch = bench.watch_memory(args.long_minutes) if args.long else None
+        print_table(desktop_table(medians, ratios, memory_watch))
     result = {
         "runs": args.runs, "warmup": args.warmup,
         "after_cover_seconds": args.after_cover_seconds,
