@@ -6,6 +6,44 @@
 # there and put beside the page by packaging/web.
 set(FOKARIUM_WEB_FACE ${PROJECT_BINARY_DIR}/generated/face/face.ttf)
 
+# Asyncify instruments every function that could be on the stack when the thread is handed
+# back (emscripten_sleep in the pause, Qt's suspend in a modal loop): by default every function
+# with an indirect call, 1.2 MB of a first visit. On that stack lie only the browser's event
+# and timer callbacks, Qt's event delivery and event loops, signals and slots, and the handlers;
+# never the code below, which only computes and draws and calls no handler, event loop or
+# pause: the picture decoders and zlib, FreeType and HarfBuzz, regular expressions, and Qt's
+# painting, images, fonts, text layout and styles' drawing. Leaving it uninstrumented keeps
+# it as compiled ('*' matches any characters of a function's name).
+set(asyncify_never_on_the_stack
+    # libpng, giflib, zlib (Qt's bundled ones too), PCRE2
+    "png_*" "DGif*" "Gif*" "inflate*" "deflate*" "z_*" "pcre2_*" "_pcre2_*"
+    # FreeType: its API, its drivers and rasterisers
+    "FT_*" "ft_*" "tt_*" "TT_*" "Ins_*" "cff_*" "cf2_*" "af_*" "ps_*" "pfr_*"
+    "t1_*" "T1_*" "t42_*" "T42_*" "cid_*" "pcf_*" "bdf_*" "sdf_*" "bsdf_*" "psh_*" "gray_*"
+    "sfnt_*" "afm_*"
+    # HarfBuzz, and Qt's glue to it
+    "hb_*" "*OT::*" "*CFF::*" "*AAT::*" "_hb_*"
+    # Qt's painting: the raster engine, its draw helpers, paths, strokers, regions
+    "QPainter::*" "QPainterPrivate::*" "QPaintEngine::*" "QPaintEngineEx::*"
+    "QRasterPaintEngine::*" "QRasterPaintEnginePrivate::*" "QRasterizer::*" "QRasterBuffer::*"
+    "QSpanData::*" "QClipData::*" "QOutlineMapper::*" "QCosmeticStroker::*" "QStroker*"
+    "QDashStroker::*" "QPainterPath*" "QRegion::*" "QTransform::*" "QBezier::*"
+    "qt_blend*" "qt_fetch*" "qt_memfill*" "qt_scale_image*" "qt_transform_image*"
+    "qt_alphamapblit*" "qt_alphargbblit*" "qt_bitmapblit*" "qt_rectfill*" "qt_gradient*"
+    "comp_func_*" "blend_*" "fetchUntransformed*"
+    # Qt's images: conversion, scaling, reading
+    "QImage::*" "QImageData::*" "QPixmap::*" "QRasterPlatformPixmap::*" "QImageReader*"
+    "QImageIOHandler::*" "QPngHandler*" "qt_convert*" "convert_*" "qt_qimageScale*"
+    # Qt's fonts and text layout
+    "QFontEngine*" "QFreetypeFace::*" "QFontDatabase*" "QFontMetrics*" "QTextEngine::*"
+    "QTextLayout::*" "QTextLine::*" "QTextDocumentLayout*" "QTextHtmlParser*" "QCss::*"
+    # the styles' drawing and measuring
+    "QCommonStyle::*" "QCommonStylePrivate::*" "QFusionStyle::*" "QFusionStylePrivate::*"
+    "QWindowsStyle::*" "QStyleSheetStyle::*")
+list(JOIN asyncify_never_on_the_stack "\n" asyncify_remove_lines)
+set(FOKARIUM_ASYNCIFY_REMOVE_FILE ${PROJECT_BINARY_DIR}/asyncify_remove.txt)
+file(CONFIGURE OUTPUT ${FOKARIUM_ASYNCIFY_REMOVE_FILE} CONTENT "${asyncify_remove_lines}\n")
+
 # fokarium_platform_program(<target>): the program as a page loads it, fokarium.js and
 # fokarium.wasm. Asyncify lets the blocking handler operations (the agreement question, the
 # pause after a press on the enter picture) hand the browser its one thread back meanwhile.
@@ -14,12 +52,14 @@ set(FOKARIUM_WEB_FACE ${PROJECT_BINARY_DIR}/generated/face/face.ttf)
 # program's list of windows (fokariumWindows) through a third.
 function(fokarium_platform_program target)
     target_link_options(${target} PRIVATE "SHELL:-s ASYNCIFY" "SHELL:-s ASYNCIFY_STACK_SIZE=65536"
+        "SHELL:-s ASYNCIFY_REMOVE=@${FOKARIUM_ASYNCIFY_REMOVE_FILE}"
         "SHELL:-s EXIT_RUNTIME=1" "SHELL:-s ENVIRONMENT=web" "SHELL:-s DYNAMIC_EXECUTION=0"
         "SHELL:-s EXPORTED_RUNTIME_METHODS=UTF16ToString,stringToUTF16,UTF8ToString")
     # Qt's WebAssembly platform builds in three faces (DejaVu Sans and Sans Mono, Bitstream
     # Vera) for programs that bring none, 0.56 MB of a first visit; this one brings its own, and
     # the platform registers what it finds.
     set_property(TARGET Qt6::QWasmIntegrationPlugin_resources_1 PROPERTY IMPORTED_OBJECTS_RELEASE "")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${FOKARIUM_ASYNCIFY_REMOVE_FILE})
 endfunction()
 
 # The tests run the page in headless Chromium (the harness's launcher switch).
