@@ -39,7 +39,26 @@ set(asyncify_never_on_the_stack
     "QTextLayout::*" "QTextLine::*" "QTextDocumentLayout*" "QTextHtmlParser*" "QCss::*"
     # the styles' drawing and measuring
     "QCommonStyle::*" "QCommonStylePrivate::*" "QFusionStyle::*" "QFusionStylePrivate::*"
-    "QWindowsStyle::*" "QStyleSheetStyle::*")
+    "QWindowsStyle::*" "QStyleSheetStyle::*" "QStyleOption*" "QStyleHelper::*" "qDraw*"
+    # repainting widgets, the backing store and its OpenGL blitter, icons, brushes, colours
+    "QWidgetRepaintManager::*" "QWasmBackingStore::*" "QOpenGL*" "QIcon*" "QPixmapIconEngine::*"
+    "QPixmapCache*" "QBrush::*" "QPen::*" "QColor::*" "QGradient*" "QFreeTypeFontDatabase::*"
+    # rich text documents
+    "QTextDocument::*" "QTextDocumentPrivate::*" "QTextCursor*" "QTextFormat*" "QTextBlock*"
+    "QTextFrame*" "QTextTable*" "QTextObject*" "QTextOption*" "QTextImageHandler*"
+    # layouts (the program has none; the message box's only moves its own parts)
+    "QLayout::*" "QLayoutPrivate::*" "QBoxLayout::*" "QGridLayout*" "QWidgetItem*" "qGeomCalc*"
+    # strings, locales, values, files, URLs, MIME types, messages, C and C++ text output
+    "QString::*" "QByteArray::*" "QLocale*" "QStringConverter*" "QRegularExpression*"
+    "QMetaType::*" "QVariant::*" "QUrl*" "QJson*" "QCbor*" "QMime*" "QResource*" "QFile::*"
+    "QFileDevice*" "QFileInfo*" "QFileSystem*" "QDir::*" "QIODevice::*" "QBuffer::*"
+    "QDataStream::*" "QTextStream*" "QDateTime::*" "QDateTimePrivate::*"
+    "QCalendar*" "QDebug::*" "QMessageLogger::*" "qt_message*" "*printf*" "__stdio_*"
+    "std::__2::basic_ios*" "std::__2::basic_ostream*" "std::__2::basic_istream*"
+    "std::__2::basic_streambuf*" "std::__2::basic_stringbuf*" "std::__2::locale*"
+    "std::__2::num_put*" "std::__2::num_get*" "std::__2::__num_*" "std::__2::money*"
+    "std::__2::time_*" "std::__2::__time*" "std::__2::ctype*" "std::__2::codecvt*"
+    "std::__2::messages*" "std::__2::collate*")
 list(JOIN asyncify_never_on_the_stack "\n" asyncify_remove_lines)
 set(FOKARIUM_ASYNCIFY_REMOVE_FILE ${PROJECT_BINARY_DIR}/asyncify_remove.txt)
 file(CONFIGURE OUTPUT ${FOKARIUM_ASYNCIFY_REMOVE_FILE} CONTENT "${asyncify_remove_lines}\n")
@@ -51,6 +70,8 @@ file(CONFIGURE OUTPUT ${FOKARIUM_ASYNCIFY_REMOVE_FILE} CONTENT "${asyncify_remov
 # would export (the program is a plain executable, as on every platform); the page reads the
 # program's list of windows (fokariumWindows) through a third.
 function(fokarium_platform_program target)
+    # -Oz: the link's optimiser (wasm-opt) for size before speed, 0.13 MB of a first visit.
+    target_link_options(${target} PRIVATE -Oz)
     target_link_options(${target} PRIVATE "SHELL:-s ASYNCIFY" "SHELL:-s ASYNCIFY_STACK_SIZE=65536"
         "SHELL:-s ASYNCIFY_REMOVE=@${FOKARIUM_ASYNCIFY_REMOVE_FILE}"
         "SHELL:-s EXIT_RUNTIME=1" "SHELL:-s ENVIRONMENT=web" "SHELL:-s DYNAMIC_EXECUTION=0"

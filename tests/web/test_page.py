@@ -130,9 +130,6 @@ class PageTest(unittest.TestCase):
         sizes = self.first_visit()
         self.assertLessEqual(sum(size for _, size in sizes), FIRST_VISIT_TODAY_BYTES, sizes[:5])
 
-    # Not met yet: the program transfers about 5.2 MB (docs/web.md says what is in it). The test
-    # stays, marked, so that it turns red the day the bound is met and the mark must go.
-    @unittest.expectedFailure
     def test_a_first_visit_transfers_at_most_4_5_mb(self):
         sizes = self.first_visit()
         self.assertLessEqual(sum(size for _, size in sizes), FIRST_VISIT_BYTES, sizes[:5])
