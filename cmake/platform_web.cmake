@@ -9,11 +9,14 @@ set(FOKARIUM_WEB_FACE ${PROJECT_BINARY_DIR}/generated/face/face.ttf)
 # Asyncify instruments every function that could be on the stack when the thread is handed
 # back (emscripten_sleep in the pause, Qt's suspend in a modal loop): by default every function
 # with an indirect call, 1.2 MB of a first visit. On that stack lie only the browser's event
-# and timer callbacks, Qt's event delivery and event loops, signals and slots, and the handlers;
-# never the code below, which only computes and draws and calls no handler, event loop or
-# pause: the picture decoders and zlib, FreeType and HarfBuzz, regular expressions, and Qt's
-# painting, images, fonts, text layout and styles' drawing. Leaving it uninstrumented keeps
-# it as compiled ('*' matches any characters of a function's name).
+# and timer callbacks, Qt's event delivery and event loops, signals and slots, widgets' input
+# and close handling, and the handlers; never the code below, which only computes, lays out
+# and draws, and calls no handler, event loop or pause. Leaving it uninstrumented keeps it as
+# compiled ('*' matches any characters of a function's name; emcc refuses a pattern with an
+# unbalanced parenthesis). A function listed here that did lie under a pause would abort the
+# page on that path: Web.E2E.Cover (the question, the pause) and Web.E2E.Window (the ways out)
+# go through the blocking paths. Listing what may block instead (ASYNCIFY_ONLY) would break on
+# any path the list forgot.
 set(asyncify_never_on_the_stack
     # libpng, giflib, zlib (Qt's bundled ones too), PCRE2
     "png_*" "DGif*" "Gif*" "inflate*" "deflate*" "z_*" "pcre2_*" "_pcre2_*"
@@ -40,7 +43,12 @@ set(asyncify_never_on_the_stack
     # the styles' drawing and measuring
     "QCommonStyle::*" "QCommonStylePrivate::*" "QFusionStyle::*" "QFusionStylePrivate::*"
     "QWindowsStyle::*" "QStyleSheetStyle::*" "QStyleOption*" "QStyleHelper::*" "qDraw*"
-    # repainting widgets, the backing store and its OpenGL blitter, icons, brushes, colours
+    "QStyle::*" "QProxyStyle::*" "*::initStyleOption*" "*Delegate::paint*"
+    # widgets' painting and sizes, repainting, the backing store and its OpenGL blitter, icons,
+    # brushes, colours
+    "*::paintEvent*" "*::sizeHint*" "*::minimumSizeHint*" "QWidgetPrivate::drawWidget*"
+    "QWidgetPrivate::paintSiblingsRecursive*" "QWidgetPrivate::render*" "QWasmCompositor::draw*"
+    "QBackingStore*" "QPlatformBackingStore*" "QRhi*" "QShader*" "QtIcoHandler*"
     "QWidgetRepaintManager::*" "QWasmBackingStore::*" "QOpenGL*" "QIcon*" "QPixmapIconEngine::*"
     "QPixmapCache*" "QBrush::*" "QPen::*" "QColor::*" "QGradient*" "QFreeTypeFontDatabase::*"
     # rich text documents

@@ -18,7 +18,7 @@ COMPRESSED = {".html", ".js", ".css", ".wasm", ".ttf", ".webmanifest", ".txt", "
 
 def write_gzip(path):
     # zopfli writes ordinary gzip that any browser reads, about 3 % smaller than zlib's best,
-    # which is 0.17 MB of the program; no name and mtime 0: the same file gives the same bytes.
+    # 0.16 MB of the program; no name and mtime 0: the same file gives the same bytes.
     with open(path + ".gz", "wb") as out:
         subprocess.run(["zopfli", "-c", "--i%d" % ZOPFLI_ITERATIONS, path], stdout=out, check=True)
 
