@@ -16,7 +16,7 @@ windows_packages=(
     wine wine64 fonts-wine nsis locales-all python3-pefile
 )
 web_packages=(
-    emscripten ninja-build dpkg-dev python3-fonttools gzip
+    emscripten ninja-build dpkg-dev python3-fonttools gzip zopfli
 )
 # The web build's tests run it in headless Chromium through Selenium.
 web_test_packages=(chromium chromium-driver python3-selenium)

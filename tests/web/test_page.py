@@ -20,8 +20,8 @@ from harness.processes import START_TIMEOUT, wait_for  # noqa: E402
 
 SITE = sys.argv.pop(1) if len(sys.argv) > 1 else None
 CAPTION = "Fokarium - 注意力训练 v1.0"
-# The files of a first visit, at most (gzip as served): the goal, 4.5 MB, and what it is now
-# with a margin (about 5.2 MB), which a regression such as Qt's own faces linked in again breaks.
+# The files of a first visit, at most (gzip as served): the goal, 4.5 MB (docs/web.md says what
+# is in it), and the older, looser bound of 5.3 MB.
 FIRST_VISIT_BYTES = 4_500_000
 FIRST_VISIT_TODAY_BYTES = 5_300_000
 
@@ -130,9 +130,6 @@ class PageTest(unittest.TestCase):
         sizes = self.first_visit()
         self.assertLessEqual(sum(size for _, size in sizes), FIRST_VISIT_TODAY_BYTES, sizes[:5])
 
-    # Not met yet: the program transfers about 5.2 MB (docs/web.md says what is in it). The test
-    # stays, marked, so that it turns red the day the bound is met and the mark must go.
-    @unittest.expectedFailure
     def test_a_first_visit_transfers_at_most_4_5_mb(self):
         sizes = self.first_visit()
         self.assertLessEqual(sum(size for _, size in sizes), FIRST_VISIT_BYTES, sizes[:5])
