@@ -11,8 +11,8 @@ answers come from two random streams of their own, drawn whatever the program do
 part of the program that runs on the clock, the countdown that ends the cover, is taken out of
 play: each program gets 40 events (in a page 20: launchers.cover_events) while its cover is up
 (some of them clicks on the agreement box, which asks the question), then the monkey presses the
-enter picture unless one of those events did. A machine so slow that the countdown ends before that is given the same
-program's life again from its start. Until the run has had a "是", a program whose cover events
+enter picture unless one of those events did. A machine so slow that the countdown ends before
+that is given the same program's life again from its start. Until the run has had a "是", a program whose cover events
 are done with the cover still up is ended by an un-tick and "是", so every run exercises that way
 out. A program that "是" did not end gets LIFE_EVENTS events (the memory check needs 500) and
 then must still work: a new batch fills the grid and Esc ends it with status 0; a new program
