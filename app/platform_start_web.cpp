@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QWindow>
 #include <emscripten.h>
+#include <malloc.h>
 
 #include <string>
 
@@ -40,8 +41,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void fokariumCloseWindow() {
 
 // The windows the program shows, for whoever looks after the page (its tests among them): on a
 // desktop the window system lists them, in a page they are drawn into the one canvas. A JSON list
-// of each shown window's title, whether it is a pop-up (a drop-down list) and its place in the
-// canvas, in CSS pixels.
+// of each shown window's title, whether it is a pop-up (a drop-down list), whether it is the
+// active one (the window that the canvas's keys go to) and its place in the canvas, in CSS pixels.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* fokariumWindows() {
     QJsonArray windows;
     for (const QWindow* window : QGuiApplication::topLevelWindows()) {
@@ -51,6 +52,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* fokariumWindows() {
         const QRect place = window->geometry();
         windows.append(QJsonObject{{"title", window->title()},
                                    {"popup", window->type() == Qt::Popup},
+                                   {"active", window == QGuiApplication::focusWindow()},
                                    {"x", place.x()},
                                    {"y", place.y()},
                                    {"width", place.width()},
@@ -59,4 +61,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* fokariumWindows() {
     static std::string json;
     json = QJsonDocument(windows).toJson(QJsonDocument::Compact).toStdString();
     return json.c_str();
+}
+
+// The bytes the program's heap holds in use, for whoever looks after the page (its tests among
+// them): a page has no figure of a process's resident memory, and the WebAssembly memory only
+// grows, by a fifth at a time, so neither tells a leak of a few kilobytes.
+extern "C" EMSCRIPTEN_KEEPALIVE unsigned long fokariumHeapInUse() {
+    return static_cast<unsigned long>(mallinfo().uordblks);
 }

@@ -3,6 +3,7 @@
 #include "app/event_bindings.h"
 #include "app/event_loop.h"
 #include "app/platform_start.h"
+#include "app/popup_focus.h"
 #include "ui/controls/fonts.h"
 #include "ui/form/form_window.h"
 #include "ui/form_data/form.h"
@@ -183,6 +184,7 @@ int runProgram(int argc, char** argv) {
         platform.fontPreparation.join();
     }
     ui::installDefaultGuiFont();
+    keepFocusAfterPopups();
 
     Shell shell;
     shell.loadMainWindow();

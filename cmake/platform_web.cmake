@@ -98,10 +98,3 @@ set(FOKARIUM_LAUNCHER web)
 set(FOKARIUM_TEST_ENVIRONMENT "")
 # The end-to-end scripts start the page, which loads the program.
 set(FOKARIUM_E2E_PROGRAM ${PROJECT_BINARY_DIR}/site/index.html)
-# The scripts that do not run on the page yet, and why:
-# - Pictures: minimizes and restores the window through the window manager, reads the window's
-#   icon from its X property and the hand pointer's image through XFixes; a page has neither a
-#   window manager nor X, and the hand is the canvas's CSS cursor, an image of its own.
-# - Monkey: reads the program's resident memory and the X focus of its windows; a page needs the
-#   wasm heap's size and the program's active window in their place.
-set(FOKARIUM_E2E_NOT_YET Pictures Monkey)

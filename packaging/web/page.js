@@ -77,6 +77,10 @@
             window.fokariumWindows = function () {
                 return JSON.parse(instance.UTF8ToString(instance._fokariumWindows()));
             };
+            // The bytes the program's heap holds in use (a page shows no process's memory).
+            window.fokariumHeapInUse = function () {
+                return instance._fokariumHeapInUse();
+            };
             document.documentElement.dataset.programStarted = "true";
         }, showFailed);
     }

@@ -21,7 +21,7 @@ set(FOKARIUM_E2E_QUIET Cover Pictures Monkey Cells Focus Controls CoverScreen)
 
 # fokarium_e2e_tests(<test name prefix> <launcher: native, wine or web> <label>)
 # The program is the build's executable, or what the platform names (FOKARIUM_E2E_PROGRAM: the
-# web build's page); a platform leaves out the scripts named in FOKARIUM_E2E_NOT_YET.
+# web build's page).
 function(fokarium_e2e_tests prefix launcher label)
     set(scripts ${FOKARIUM_E2E_SCRIPTS})
     set(folder ${PROJECT_SOURCE_DIR}/tests/e2e)
@@ -32,9 +32,6 @@ function(fokarium_e2e_tests prefix launcher label)
     endif()
     while(scripts)
         list(POP_FRONT scripts name script)
-        if(name IN_LIST FOKARIUM_E2E_NOT_YET)
-            continue()
-        endif()
         add_test(NAME ${prefix}.${name}
                  COMMAND /usr/bin/python3 ${folder}/${script} --launcher ${launcher} ${program})
         set_tests_properties(${prefix}.${name} PROPERTIES TIMEOUT 600 LABELS "${label}"
@@ -48,8 +45,6 @@ function(fokarium_e2e_tests prefix launcher label)
         endif()
     endwhile()
     # 2,000 random events from the fixed seed; the README gives the command for a longer run.
-    if(NOT Monkey IN_LIST FOKARIUM_E2E_NOT_YET)
-        set_property(TEST ${prefix}.Monkey APPEND PROPERTY ENVIRONMENT FOKARIUM_MONKEY_EVENTS=2000)
-        set_tests_properties(${prefix}.Monkey PROPERTIES TIMEOUT 1800)
-    endif()
+    set_property(TEST ${prefix}.Monkey APPEND PROPERTY ENVIRONMENT FOKARIUM_MONKEY_EVENTS=2000)
+    set_tests_properties(${prefix}.Monkey PROPERTIES TIMEOUT 1800)
 endfunction()

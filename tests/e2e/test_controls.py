@@ -117,6 +117,25 @@ class SizeSelectorTest(ProgramTestCase):
                   f"the items {SIZE_ITEMS} in order")
         session.key("Escape")
 
+    def test_after_a_click_on_the_field_closes_the_list_the_keys_reach_the_window(self):
+        program = self.start()
+        session = program.session
+        enter(program)
+        before = set(session.find_windows(classname="fokarium"))
+        # Near the field's top edge, which the list opened above it (in a page) may overlap.
+        point = cover_point(program, (SIZE_SELECTOR.left + SIZE_SELECTOR.width - 10,
+                                      SIZE_SELECTOR.top + 2))
+        for time in ("first", "second"):  # the list's window is new only the first time
+            session.click(*point)
+            self.wait(lambda: set(session.find_windows(classname="fokarium")) - before,
+                      SCREEN_TIMEOUT, f"the list to open the {time} time")
+            session.click(*point)
+            self.wait(lambda: set(session.find_windows(classname="fokarium")) == before,
+                      SCREEN_TIMEOUT, f"the list to close the {time} time")
+        self.assertTrue(program.answers(), "the program answers")
+        session.key("Escape")  # the window's key: it closes the window, and the program ends
+        self.assertExitsWith(program, 0)
+
 
 class TitleBarTest(ProgramTestCase):
     @window_manager_only("openbox's title bar and its minimize button")

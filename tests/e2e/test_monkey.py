@@ -9,10 +9,10 @@ status 0 and is started again.
 The same seed gives the same run: the same events, answers and restarts. The events and the
 answers come from two random streams of their own, drawn whatever the program does, and the one
 part of the program that runs on the clock, the countdown that ends the cover, is taken out of
-play: each program gets COVER_EVENTS events while its cover is up (some of them clicks on the
-agreement box, which asks the question), then the monkey presses the enter picture unless one of
-those events did. A machine so slow that the countdown ends before that is given the same
-program's life again from its start. Until the run has had a "是", a program whose cover events
+play: each program gets 40 events (in a page 20: launchers.cover_events) while its cover is up
+(some of them clicks on the agreement box, which asks the question), then the monkey presses the
+enter picture unless one of those events did. A machine so slow that the countdown ends before
+that is given the same program's life again from its start. Until the run has had a "是", a program whose cover events
 are done with the cover still up is ended by an un-tick and "是", so every run exercises that way
 out. A program that "是" did not end gets LIFE_EVENTS events (the memory check needs 500) and
 then must still work: a new batch fills the grid and Esc ends it with status 0; a new program
@@ -37,15 +37,14 @@ import time
 
 from harness.actions import choose_size, enter, press_batch_button
 from harness.form import AGREEMENT, ENTER_PICTURE, QUESTION_NAME, SIZE_ITEMS, cell_rect
-from harness.launchers import small_text_legible
-from harness.processes import SCREEN_TIMEOUT, resident_kb, wait_for
+from harness.launchers import cover_events, pings_after_input, small_text_legible
+from harness.processes import SCREEN_TIMEOUT, wait_for
 from harness.reading import cover_up, size_shown
 from harness.testcase import ProgramTestCase, main
 
 EVENTS = int(os.environ.get("FOKARIUM_MONKEY_EVENTS", "2000"))
 SEED = int(os.environ.get("FOKARIUM_MONKEY_SEED", "20261211"))
 LOG_FILE = os.environ.get("FOKARIUM_MONKEY_LOG")
-COVER_EVENTS = 40  # each program's events while its cover is up
 LIFE_EVENTS = 600  # a program that "是" has not ended gets this many, then ends by Esc
 HANG_BOUND = 5.0
 RSS_FROM_EVENT = 500
@@ -75,9 +74,15 @@ class Life:
 
     def count_event(self):
         self.events += 1
-        self.rss_last = resident_kb(self.program.pid)
+        if self.events >= RSS_FROM_EVENT:  # the memory counts from there on
+            self.rss_last = self.program.memory_kb()
         if self.events == RSS_FROM_EVENT:
             self.rss_at_mark = self.rss_last
+
+
+def window_id(window):
+    """An X window's id in hex, as xwininfo shows it; the page's windows have names."""
+    return f"{window:#x}" if isinstance(window, int) else repr(window)
 
 
 def inside(rect, x, y):
@@ -133,7 +138,9 @@ class MonkeyTest(ProgramTestCase):
         try:
             wait_for(lambda: self.session.client.focus() == window, SCREEN_TIMEOUT, what)
         except TimeoutError as error:
-            self.fail_with_log(str(error))
+            self.fail_with_log(f"{error}: the focus is on "
+                               f"{window_id(self.session.client.focus())}, not on "
+                               f"{window_id(window)}")
 
     def random_event(self, program, cover):
         """Sends one random event, now and then on the agreement box while the cover is up;
@@ -210,15 +217,15 @@ class MonkeyTest(ProgramTestCase):
             wait_for(lambda: not self.open_question(program), SCREEN_TIMEOUT,
                      "the question to close")
         except TimeoutError as error:
-            self.fail_with_log(f"{error}; the program runs: {program.running()}; the X focus is "
-                               f"on {client.focus():#x} (question {question:#x}, main window "
-                               f"{program.window:#x})")
+            self.fail_with_log(f"{error}; the program runs: {program.running()}; the focus is "
+                               f"on {window_id(client.focus())} (question {window_id(question)}, "
+                               f"main window {window_id(program.window)})")
         return False
 
     def check_alive(self, life):
         program = life.program
-        # Two pings: the first may be answered before the program has handled the event.
-        if all(program.answers(HANG_BOUND) for _ in range(2)):
+        # Two pings on X: the first may be answered before the program has handled the event.
+        if all(program.answers(HANG_BOUND) for _ in range(pings_after_input())):
             return
         if not program.running():
             self.fail_with_log(f"the program ended with status {program.wait_exit()}:\n"
@@ -250,7 +257,7 @@ class MonkeyTest(ProgramTestCase):
         cover went by itself before."""
         program = life.program
         entered = False
-        for _ in range(min(COVER_EVENTS, budget)):
+        for _ in range(min(cover_events(), budget)):
             if not entered and not cover_up(program):
                 raise CountdownEnded
             ended, pressed = self.event_or_answer(life, cover=not entered)

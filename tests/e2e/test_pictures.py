@@ -1,6 +1,6 @@
 """The pictures on a real X server: the fingerprint animates, also while the window is frozen after
-a press on it, and rests while it cannot be seen; the window's icon property holds the number grid;
-the pointer over the fingerprint is the yellow hand with its hot spot at the fingertip, the default
+a press on it, and rests while it cannot be seen; the window's icon holds the number grid; the
+pointer over the fingerprint is the yellow hand with its hot spot at the fingertip, the default
 arrow elsewhere.
 
 Usage: test_pictures.py PROGRAM
@@ -9,13 +9,13 @@ Usage: test_pictures.py PROGRAM
 import os
 import time
 
-from Xlib import X
-
 from harness.actions import enter
 from harness.form import COUNTDOWN, ENTER_PICTURE, Rect
+from harness.launchers import window_icon
 from harness.processes import SCREEN_TIMEOUT, START_TIMEOUT, wait_for
-from harness.reading import is_red, is_white
-from harness.testcase import ProgramTestCase, linux_only, main
+from harness.reading import Pointer, is_red, is_white
+from harness.testcase import (ProgramTestCase, fails_where_not, linux_only, main,
+                              window_manager_only)
 
 
 def is_yellow(pixel):
@@ -134,6 +134,7 @@ class PicturesTest(ProgramTestCase):
         self.assertGreaterEqual(cycle, CYCLE * 0.9, f"cycles of {cycle:.3f} s")
         self.assertLessEqual(cycle, CYCLE * 1.2, f"cycles of {cycle:.3f} s")
 
+    @window_manager_only("minimizing is the window manager's; a page's window has no minimize")
     def test_fingerprint_animates_again_after_minimize_and_restore(self):
         """Minimized, the window hides the fingerprint, which goes on in time without drawing;
         restored, it moves on screen again. This needs the cover up throughout: a machine so slow
@@ -179,32 +180,28 @@ class PicturesTest(ProgramTestCase):
 
     def test_window_icon_holds_the_number_grid(self):
         program = self.start()
-        connection = program.session.client.display
-        window = connection.create_resource_object("window", program.window)
-        atom = connection.intern_atom("_NET_WM_ICON")
-        icon = self.wait(lambda: window.get_full_property(atom, X.AnyPropertyType),
-                         START_TIMEOUT, "_NET_WM_ICON")
-        numbers = list(icon.value)
-        width, height, pixels = numbers[0], numbers[1], numbers[2:]
+        width, height, argb = self.wait(lambda: window_icon(program.session, program.window),
+                                        START_TIMEOUT, "the window's icon")
         self.assertEqual((width, height), (32, 32))
-        argb = pixels[:width * height]
         rgb = [((p >> 16) & 255, (p >> 8) & 255, p & 255) for p in argb]
         self.assertGreater(sum(1 for p in rgb if is_red(p)), 40, "the grid's red lines")
         self.assertGreater(sum(1 for p in rgb if is_white(p) or min(p) > 240), 200,
                            "the near-white cells")
         self.assertTrue(all(p >> 24 == 255 for p in argb), "fully opaque")
 
+    @fails_where_not("bitmap_pointers")
     def test_pointer_is_the_hand_over_the_fingerprint_only(self):
         program = self.start()
-        connection = program.session.client.display
-        connection.xfixes_query_version()
+        pointer = Pointer(program.session)
+        self.addCleanup(pointer.close)
 
         def pointer_at(rect):
             program.session.move(*program.rect_on_screen(rect).centre)
-            return connection.xfixes_get_cursor_image(connection.screen().root)
+            return pointer.image()
 
         def is_hand(cursor):
-            return (cursor.width, cursor.height, cursor.xhot, cursor.yhot) == (32, 32, 6, 0)
+            return (not isinstance(cursor, str)
+                    and (cursor.width, cursor.height, cursor.xhot, cursor.yhot) == (32, 32, 6, 0))
 
         cursor = self.wait(lambda: (lambda c: c if is_hand(c) else None)(
             pointer_at(ENTER_PICTURE)), START_TIMEOUT, "the hand pointer")

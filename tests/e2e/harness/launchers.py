@@ -24,6 +24,9 @@ class NativeLauncher:
     alt_f4_closes = True  # whether Alt+F4 reaches the program as its window's close
     window_manager = True  # whether a window manager frames the window (openbox)
     size_list_below = True  # whether the size selector's list opens below it (else above)
+    bitmap_pointers = True  # whether a pointer drawn from the program's own picture shows
+    pings_after_input = 2  # answered pings that show the program has handled the input sent
+    cover_events = 40  # the monkey's events to each program while its cover is up
     # The window manager's actions that the window allows and refuses (_NET_WM_ALLOWED_ACTIONS).
     allowed_actions = ("_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_CLOSE", "_NET_WM_ACTION_MOVE")
     refused_actions = ("_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
@@ -35,6 +38,18 @@ class NativeLauncher:
 
     def window_actions(self, session, window):
         return session.property(window, "_NET_WM_ALLOWED_ACTIONS") or ""
+
+    def window_icon(self, session, window):
+        """(width, height, ARGB pixels) of the first icon of the window's _NET_WM_ICON, or None
+        while it has none."""
+        from Xlib import X
+        connection = session.client.display
+        icon = connection.create_resource_object("window", window).get_full_property(
+            connection.intern_atom("_NET_WM_ICON"), X.AnyPropertyType)
+        if icon is None:
+            return None
+        width, height, *pixels = icon.value
+        return width, height, pixels[:width * height]
 
     def session(self, **options):
         """The session that a test class runs its programs in: an X server of its own."""
@@ -132,16 +147,41 @@ class WebLauncher(NativeLauncher):
       action the page offers the window is its close button (window_actions): a page's window
       is neither moved, minimized nor resized.
     - Alt+F4 is the browser's own (it closes the browser's window), never the page's.
-    - No window manager: the tests of its frame (testcase.window_manager_only) are not run.
+    - No window manager: the tests of its frame and of minimizing (testcase.window_manager_only)
+      are not run; a page's window is never minimized.
+    - The window's icon is the page's: the tab's and the title bar's icon (icons/, drawn by the
+      asset generator as the program's own); Qt shows no window icon in a page (window_icon).
+    - No process: the memory figure is the program's heap in use (dlmalloc's count, which the
+      page reads through fokariumHeapInUse), where a desktop gives the resident memory; the
+      WebAssembly memory only grows, a fifth at a time, and would hide a leak of a few kB. The
+      keys go to the program's active window while its canvas has the page's focus (the input
+      focus, WebClient.focus). The count of a process's wakeups (/proc) has no counterpart: the
+      rest of a hidden fingerprint is tested on Linux only (linux_only).
+    - Input reaches the page with no window manager or server between: the protocol's input
+      command returns once the page has taken the event, so one answer of the page (two frames
+      drawn) shows it handled (pings_after_input; X needs two, the first may overtake the
+      event). Each look at the screen is a screenshot of tens of milliseconds, and an event with
+      its checks takes some 0.2 s (0.4 s on a loaded machine) where X takes a few hundredths: the
+      monkey gives each program 20 events while its cover is up, which the 10 s countdown holds
+      also on a loaded machine, not 40 (cover_events); its 2,000 events are the same.
     - Qt's screen in a page is the program's canvas, the window's client area, and a pop-up stays
       on its screen: the size selector's list, which would reach below the canvas, opens above
       the field (size_list_below).
     - Qt draws the page's 12 px text anti-aliased, which tesseract misreads at times (the size
       list's "5x5" as "33"): small texts are told by their ink there, as under Wine
       (small_text_legible); their dark strokes stay (grey_small_text is False).
+
+    Not met yet, a fault of the program in a page: Qt 6.4's web platform shows no pointer drawn
+    from a picture (QWasmCursor warns "bitmap and custom cursors are not supported" and sets the
+    canvas's cursor to "default"), so the canvas shows the arrow over the fingerprint where the
+    yellow hand belongs (bitmap_pointers). The pictures' test of the hand runs as an expected
+    failure here (testcase.fails_where_not), which turns red the day the page shows the hand.
     """
 
     name = "web"
+    bitmap_pointers = False
+    pings_after_input = 1
+    cover_events = 20
     small_text_legible = False
     alt_f4_closes = False
     window_manager = False
@@ -155,6 +195,10 @@ class WebLauncher(NativeLauncher):
 
     def window_actions(self, session, window):
         return "_NET_WM_ACTION_CLOSE" if session.element_rect("close") else ""
+
+    def window_icon(self, session, window):
+        """The 32 x 32 icon that the page gives its tab, which its title bar shows too."""
+        return session.page_icon(32)
 
     def session(self, **options):
         from .web import WebSession
@@ -226,6 +270,19 @@ def window_actions(session, window):
     allowed and refused ones."""
     return (_current.window_actions(session, window), _current.allowed_actions,
             _current.refused_actions)
+
+
+def window_icon(session, window):
+    """(width, height, ARGB pixels) of the window's 32 x 32 icon, or None while it has none."""
+    return _current.window_icon(session, window)
+
+
+def pings_after_input():
+    return _current.pings_after_input
+
+
+def cover_events():
+    return _current.cover_events
 
 
 def restack_question(session, question):

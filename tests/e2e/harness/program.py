@@ -7,7 +7,8 @@ import time
 
 from .form import GROUP_BOX_ORIGIN, WINDOW_NAME
 from .launchers import current_launcher
-from .processes import EXIT_TIMEOUT, SCREEN_TIMEOUT, START_TIMEOUT, Child, wait_for
+from .processes import (EXIT_TIMEOUT, SCREEN_TIMEOUT, START_TIMEOUT, Child, resident_kb,
+                        wait_for)
 
 
 class Program:
@@ -57,6 +58,10 @@ class Program:
     def answers(self, timeout=SCREEN_TIMEOUT):
         """Whether the program's event loop answers a ping of its window within timeout."""
         return self.session.client.answers(self.window, timeout)
+
+    def memory_kb(self):
+        """The program's resident memory, in kB."""
+        return resident_kb(self.pid)
 
     def running(self):
         return self.child.running()

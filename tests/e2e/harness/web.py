@@ -11,11 +11,14 @@ screen with its exit code (the root element's data-exit-code).
 """
 
 import base64
+import collections
 import io
 import os
+import re
 import shutil
 import tempfile
 import time
+import urllib.request
 
 from PIL import Image
 
@@ -26,6 +29,13 @@ from .processes import (EXIT_TIMEOUT, SCREEN_TIMEOUT, START_TIMEOUT, Session, cl
 from .program import Program
 
 MAIN_WINDOW = "main"  # the id of the program's main window: the page's #window
+
+# A window the program shows in its canvas: its title, its place in the page in CSS pixels, and
+# whether it is the active one, which the canvas's keys go to.
+ProgramWindow = collections.namedtuple("ProgramWindow", "title place active")
+
+# A pointer's image of its own, with the fields of XFixes' cursor image.
+CursorImage = collections.namedtuple("CursorImage", "width height xhot yhot cursor_image")
 
 # X keysym names, as the scripts name keys, to the DOM's key, code and virtual key code.
 NAMED_KEYS = {
@@ -166,14 +176,31 @@ class WebClient:
             return False
 
     def window_manager_answers(self, timeout):
-        return self.answers(None, timeout)  # the page is its own window manager
+        """At once: no window manager stands between the input and the page (on X, openbox takes
+        a press first and passes it on), and the protocol's input command returns only once the
+        page has taken the event."""
+        return True
 
     def viewable(self, window):
         return window in self.session.find_windows()
 
     def focus(self):
-        return self.driver.execute_script(
+        """Where the keys go, as X's input focus: while the canvas has the page's focus, the
+        program's active window (a pop-up's keys are its window's, as on X, where the pop-up grabs
+        the keyboard of the focused window); else the focused element of the page's own."""
+        element = self.driver.execute_script(
             "return document.activeElement ? document.activeElement.id : null")
+        if element != "program":
+            return element
+        for key, window in self.session.program_windows().items():
+            if window.active:
+                return MAIN_WINDOW if key.startswith("popup") else key
+        return None
+
+    def new_windows_named(self, name):
+        """The program's shown windows titled name (the page lists them all at once)."""
+        return [key for key, window in self.session.program_windows().items()
+                if window.title == name]
 
 
 class WebSession(Session):
@@ -252,7 +279,7 @@ class WebSession(Session):
             "return document.getElementById(arguments[0]).textContent;", element_id)
 
     def program_windows(self):
-        """{id: (title, place in the page in CSS pixels)} of the windows the program shows."""
+        """{id: ProgramWindow} of the windows the program shows."""
         listed = self.driver.execute_script(
             "const root = document.documentElement.dataset;"
             "if (root.programStarted !== 'true' || root.exitCode !== undefined"
@@ -267,14 +294,14 @@ class WebSession(Session):
                 key = MAIN_WINDOW
             else:
                 key = f"window {window['title']}"
-            windows[key] = (window["title"], place)
+            windows[key] = ProgramWindow(window["title"], place, window["active"])
         return windows
 
     def find_windows(self, name=None, classname=None):
         """Ids of the program's shown windows whose title contains name (every one of them for a
         class name: they are all the program's)."""
-        return [key for key, (title, _) in self.program_windows().items()
-                if name is None or name in title]
+        return [key for key, window in self.program_windows().items()
+                if name is None or name in window.title]
 
     def wait_window(self, name, timeout=START_TIMEOUT):
         return wait_for(lambda: self.find_windows(name), timeout, f"a window named {name!r}")[0]
@@ -284,8 +311,7 @@ class WebSession(Session):
         places the others in the page's coordinates)."""
         if window == MAIN_WINDOW:
             return self.element_rect("program")
-        _, place = self.program_windows()[window]
-        return place.scaled(self.scale)
+        return self.program_windows()[window].place.scaled(self.scale)
 
     def frame_rect(self, window):
         """The outer rectangle of the main window: the page's #window, title bar included."""
@@ -294,11 +320,33 @@ class WebSession(Session):
     def close_button_point(self, window):
         return self.element_rect("close").centre
 
+    def page_icon(self, size):
+        """(width, height, ARGB pixels) of the page's icon of the size, as the browser fetches
+        it; None while the page names none."""
+        address = self.driver.execute_script(
+            "const link = document.querySelector(`link[rel=icon][sizes='${arguments[0]}x"
+            "${arguments[0]}']`); return link ? link.href : null;", size)
+        if address is None:
+            return None
+        with urllib.request.urlopen(address, timeout=SCREEN_TIMEOUT) as answer:
+            image = Image.open(io.BytesIO(answer.read())).convert("RGBA")
+        return image.width, image.height, [a << 24 | r << 16 | g << 8 | b
+                                           for r, g, b, a in image.getdata()]
+
     def pointer_shape(self):
-        """The pointer over the program: the CSS cursor of its canvas."""
-        return self.driver.execute_script(
+        """The pointer over the program: the CSS cursor of its canvas, a keyword such as "text",
+        or for an image of its own (url(...) x y) that image with its hot spot, as XFixes gives a
+        cursor's."""
+        cursor = self.driver.execute_script(
             "const c = document.getElementById('program');"
             "return c ? getComputedStyle(c).cursor : null;")
+        found = re.match(r'url\("?([^")]*)"?\)\s*(\d+)\s+(\d+)', cursor or "")
+        if not found:
+            return cursor
+        with urllib.request.urlopen(found[1], timeout=SCREEN_TIMEOUT) as answer:
+            image = Image.open(io.BytesIO(answer.read())).convert("RGBA")
+        return CursorImage(image.width, image.height, int(found[2]), int(found[3]),
+                           [a << 24 | r << 16 | g << 8 | b for r, g, b, a in image.getdata()])
 
     # Input ------------------------------------------------------------------------------------
 
@@ -355,6 +403,11 @@ class WebProgram(Program):
 
     def answers(self, timeout=SCREEN_TIMEOUT):
         return self.session.client.answers(self.window, timeout)
+
+    def memory_kb(self):
+        """The program's heap in use, in kB: a page shows no process's resident memory, and
+        the WebAssembly memory only grows, a fifth at a time (launchers.WebLauncher)."""
+        return self.session.driver.execute_script("return window.fokariumHeapInUse();") // 1024
 
     def exit_code(self):
         code = self.session.driver.execute_script(
