@@ -14,7 +14,7 @@ from harness.form import COUNTDOWN, ENTER_PICTURE, Rect
 from harness.launchers import window_icon
 from harness.processes import SCREEN_TIMEOUT, START_TIMEOUT, wait_for
 from harness.reading import Pointer, is_red, is_white
-from harness.testcase import (ProgramTestCase, fails_where_not, linux_only, main,
+from harness.testcase import (ProgramTestCase, linux_only, main,
                               window_manager_only)
 
 
@@ -189,7 +189,6 @@ class PicturesTest(ProgramTestCase):
                            "the near-white cells")
         self.assertTrue(all(p >> 24 == 255 for p in argb), "fully opaque")
 
-    @fails_where_not("bitmap_pointers")
     def test_pointer_is_the_hand_over_the_fingerprint_only(self):
         program = self.start()
         pointer = Pointer(program.session)

@@ -24,7 +24,6 @@ class NativeLauncher:
     alt_f4_closes = True  # whether Alt+F4 reaches the program as its window's close
     window_manager = True  # whether a window manager frames the window (openbox)
     size_list_below = True  # whether the size selector's list opens below it (else above)
-    bitmap_pointers = True  # whether a pointer drawn from the program's own picture shows
     pings_after_input = 2  # answered pings that show the program has handled the input sent
     cover_events = 40  # the monkey's events to each program while its cover is up
     # The window manager's actions that the window allows and refuses (_NET_WM_ALLOWED_ACTIONS).
@@ -170,16 +169,11 @@ class WebLauncher(NativeLauncher):
     - Qt draws the page's 12 px text anti-aliased, which tesseract misreads at times (the size
       list's "5x5" as "33"): small texts are told by their ink there, as under Wine
       (small_text_legible); their dark strokes stay (grey_small_text is False).
-
-    Not met yet, a fault of the program in a page: Qt 6.4's web platform shows no pointer drawn
-    from a picture (QWasmCursor warns "bitmap and custom cursors are not supported" and sets the
-    canvas's cursor to "default"), so the canvas shows the arrow over the fingerprint where the
-    yellow hand belongs (bitmap_pointers). The pictures' test of the hand runs as an expected
-    failure here (testcase.fails_where_not), which turns red the day the page shows the hand.
+    - The pointer is the canvas's CSS cursor; a pointer drawn from the program's own picture is
+      that picture as a data: image, which the browser shows only where the page may load it.
     """
 
     name = "web"
-    bitmap_pointers = False
     pings_after_input = 1
     cover_events = 20
     small_text_legible = False

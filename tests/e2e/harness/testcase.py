@@ -69,16 +69,6 @@ def window_manager_only(reason):
     return mark
 
 
-def fails_where_not(feature):
-    """Marks a test of what a launcher lacks yet (its class says why, harness/launchers.py): where
-    the launcher's feature is false the test runs as an expected failure, which turns red the day
-    the feature comes."""
-    def mark(test):
-        test.fails_where_not = feature
-        return test
-    return mark
-
-
 def _test_classes(module):
     return [value for value in vars(module).values()
             if isinstance(value, type) and issubclass(value, unittest.TestCase)]
@@ -89,14 +79,6 @@ def _drop_tests(module, mark):
         for name in [name for name, member in vars(test_class).items()
                      if getattr(member, mark, None)]:
             delattr(test_class, name)
-
-
-def _expect_failures(module, launcher):
-    for test_class in _test_classes(module):
-        for name, member in list(vars(test_class).items()):
-            feature = getattr(member, "fails_where_not", None)
-            if feature and not getattr(launcher, feature):
-                setattr(test_class, name, unittest.expectedFailure(member))
 
 
 SKIPPED = 77  # what CTest reads as a skipped test (SKIP_RETURN_CODE)
@@ -119,7 +101,6 @@ def main():
         _drop_tests(sys.modules["__main__"], "linux_only")
     if not current_launcher().window_manager:
         _drop_tests(sys.modules["__main__"], "window_manager_only")
-    _expect_failures(sys.modules["__main__"], current_launcher())
     if len(sys.argv) > 1 and os.path.isfile(sys.argv[1]):
         ProgramTestCase.binary = os.path.abspath(sys.argv.pop(1))
     else:

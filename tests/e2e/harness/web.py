@@ -343,6 +343,13 @@ class WebSession(Session):
         found = re.match(r'url\("?([^")]*)"?\)\s*(\d+)\s+(\d+)', cursor or "")
         if not found:
             return cursor
+        # The browser shows the image only if the page may load it (its content security policy):
+        # a blocked image is no pointer.
+        if not self.driver.execute_async_script(
+                "const done = arguments[arguments.length - 1], image = new Image();"
+                "image.onload = () => done(true); image.onerror = () => done(false);"
+                "image.src = arguments[0];", found[1]):
+            return f"{cursor} (its image blocked)"
         with urllib.request.urlopen(found[1], timeout=SCREEN_TIMEOUT) as answer:
             image = Image.open(io.BytesIO(answer.read())).convert("RGBA")
         return CursorImage(image.width, image.height, int(found[2]), int(found[3]),
