@@ -17,7 +17,6 @@ class NativeLauncher:
 
     name = "native"
     windows = False  # whether the program is the Windows build
-    program_suffix = ""  # of the program's file name in a build tree
     small_text_legible = True  # whether tesseract reads the program's 12 px text reliably
     grey_small_text = False  # whether 12 px text is drawn grey (anti-aliased) rather than black
     scale_factors = (2,)  # the scale factors that the scaled-screen tests try
@@ -97,7 +96,6 @@ class WineLauncher(NativeLauncher):
 
     name = "wine"
     windows = True
-    program_suffix = ".exe"
     small_text_legible = False
     grey_small_text = True
     scale_factors = (1.25, 1.5)
