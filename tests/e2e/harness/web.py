@@ -85,6 +85,10 @@ class WebClient:
         self.driver = session.driver
         self.x, self.y = 0, 0  # CSS pixels
         self.pressed = set()
+        # With fingers, the first button is a finger on the screen: a press puts it down, a move
+        # while it is down slides it, a release lifts it. A finger that is up does not hover, so
+        # a move then only says where the next press lands.
+        self.fingers = False
 
     def close(self):
         pass
@@ -98,9 +102,17 @@ class WebClient:
         scale = self.session.scale
         return x / scale, y / scale
 
+    def _touch(self, kind):
+        points = [] if kind == "touchEnd" else [{"x": self.x, "y": self.y}]
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                    {"type": kind, "touchPoints": points})
+
     def move(self, x, y):
         self.x, self.y = self._to_css(x, y)
-        self._mouse("mouseMoved")
+        if not self.fingers:
+            self._mouse("mouseMoved")
+        elif "left" in self.pressed:
+            self._touch("touchMove")
 
     def buttons(self, *steps):
         """Steps of ("press"|"release", button) or ("move", x, y), as XClient.buttons."""
@@ -115,6 +127,14 @@ class WebClient:
                         "deltaY": self.WHEEL_DELTAS[step[1]]})
                 continue
             button = self.BUTTONS[step[1]]
+            if self.fingers and button == "left":
+                if step[0] == "press":
+                    self.pressed.add(button)
+                    self._touch("touchStart")
+                else:
+                    self.pressed.discard(button)
+                    self._touch("touchEnd")
+                continue
             if step[0] == "press":
                 self.pressed.add(button)
                 self._mouse("mousePressed", button, 1)
