@@ -1,4 +1,5 @@
-"""The main window: caption, size and place, frame buttons, the first picture, and the ways out."""
+"""The main window: caption, size and place, frame buttons, the first picture, the ways out, and
+the platform it starts on, or its refusal to start."""
 
 import shutil
 import subprocess

@@ -339,8 +339,9 @@ def read_glyphs(image, characters):
         glyph = ink_levels(levels.crop((first, 0, end, levels.height)))
         # Only drawings of about the glyph's size can be near it.
         near = [(character, drawing) for character, drawing in drawings
-                if abs(drawing.width - glyph.width) <= 2 and abs(drawing.height - glyph.height) <= 2]
-        text += min(near, key=lambda drawing: _mismatch(glyph, drawing[1]))[0] if near else "?"
+                if abs(drawing.width - glyph.width) <= 2
+                and abs(drawing.height - glyph.height) <= 2]
+        text += min(near, key=lambda pair: _mismatch(glyph, pair[1]))[0] if near else "?"
     return text
 
 
