@@ -7,7 +7,7 @@ from harness.form import (AGREEMENT, BASE_LABEL_POINT, COVER_BLANK_POINT, ENTER_
                           FIRST_3X3, QUESTION_NAME, SIZE_ITEMS, SIZE_SELECTOR, SIZE_SELECTOR_TEXT,
                           WINDOW_NAME, Rect)
 from harness.launchers import size_list_below, small_text_legible
-from harness.processes import SCREEN_TIMEOUT, wait_for
+from harness.processes import SCREEN_TIMEOUT, START_TIMEOUT, wait_for
 from harness.program import cover_point
 from harness.reading import (DIGITS, agreement_ticked, count_pixels, cover_shown, has_ink,
                              is_focus_blue, is_white, logo_and_signature_hidden_on_the_cover,
@@ -113,9 +113,9 @@ class SizeSelectorTest(ProgramTestCase):
             return [item_text(row) for row in rows]
 
         seen = []
-        try:
+        try:  # a read by the glyphs' shapes takes seconds on a loaded machine
             wait_for(lambda: seen.append(items()) or seen[-1] == list(SIZE_ITEMS),
-                     SCREEN_TIMEOUT, f"the items {SIZE_ITEMS} in order")
+                     START_TIMEOUT, f"the items {SIZE_ITEMS} in order")
         except TimeoutError as error:
             self.fail(f"{error}; the list shows {seen[-1]}")
         session.key("Escape")

@@ -295,7 +295,9 @@ def _drawings(character, pixel_size):
             large = Image.new("L", (width * PHASES, height * PHASES), 255)
             ImageDraw.Draw(large).text((dx - left, dy - top), character, font=font, fill=0)
             drawings.append(ink_levels(large.resize((width, height), Image.BOX)))
-    return [drawing for drawing in drawings if drawing is not None]
+    unique = {(drawing.size, drawing.tobytes()): drawing
+              for drawing in drawings if drawing is not None}
+    return list(unique.values())
 
 
 @functools.lru_cache(maxsize=None)
@@ -312,19 +314,22 @@ def _drawings_of_height(characters, height):
     return found
 
 
-def _mismatch(glyph, drawing):
-    """How far a drawing's ink is from a glyph's, at the best of the drawing's one-pixel shifts."""
-    width, height = max(glyph.width, drawing.width) + 2, max(glyph.height, drawing.height) + 2
-    base = Image.new("L", (width, height), 0)
-    base.paste(glyph, (1, 1))
-    best = None
+def _mismatch_to(glyph):
+    """How far a drawing's ink (at most 2 px wider and higher) is from the glyph's, at the best of
+    their one-pixel shifts against each other."""
+    size = (glyph.width + 4, glyph.height + 4)
+    shifts = []
     for dx in range(3):
         for dy in range(3):
-            shifted = Image.new("L", (width, height), 0)
-            shifted.paste(drawing, (dx, dy))
-            total = sum(ImageChops.difference(base, shifted).tobytes())
-            best = total if best is None else min(best, total)
-    return best
+            shifted = Image.new("L", size, 0)
+            shifted.paste(glyph, (dx, dy))
+            shifts.append(shifted)
+
+    def mismatch(drawing):
+        placed = Image.new("L", size, 0)
+        placed.paste(drawing, (1, 1))
+        return min(sum(ImageChops.difference(shifted, placed).tobytes()) for shifted in shifts)
+    return mismatch
 
 
 def read_glyphs(image, characters):
@@ -341,7 +346,8 @@ def read_glyphs(image, characters):
         near = [(character, drawing) for character, drawing in drawings
                 if abs(drawing.width - glyph.width) <= 2
                 and abs(drawing.height - glyph.height) <= 2]
-        text += min(near, key=lambda pair: _mismatch(glyph, pair[1]))[0] if near else "?"
+        mismatch = _mismatch_to(glyph)
+        text += min(near, key=lambda pair: mismatch(pair[1]))[0] if near else "?"
     return text
 
 
