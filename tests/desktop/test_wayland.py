@@ -10,64 +10,13 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from harness.form import COVER  # noqa: E402
-from harness.processes import (START_TIMEOUT, Child, clean_environment, missing,  # noqa: E402
-                               needs_commands, wait_for)
+from harness.processes import START_TIMEOUT, Child, clean_environment, wait_for  # noqa: E402
 from harness.testcase import ProgramTestCase, main  # noqa: E402
+from harness.wayland import (COVER_PIXELS, Compositor, full_leak_stacks,  # noqa: E402
+                             white_pixels)
 from harness.xsession import XSession  # noqa: E402
 
 APP_ID = os.environ.get("FOKARIUM_APP_ID", "io.github.fokarium.Fokarium")
-# At the start the white cover fills the window's client area, less what the window's
-# decoration takes where the platform puts it inside the window.
-COVER_PIXELS = COVER.width * COVER.height * 8 // 10
-
-
-def white_pixels(image):
-    return sum(count for count, colour in image.getcolors(maxcolors=1 << 24)
-               if min(colour) >= 250)
-
-
-class Compositor:
-    """Weston on a socket of its own in a private runtime folder, with the clean environment of
-    the harness (and the X display it runs in, for the X11 backend)."""
-
-    def __init__(self, backend, env, folder):
-        needs_commands("weston", "weston-screenshooter")
-        runtime = os.path.join(folder, "runtime")
-        os.mkdir(runtime, 0o700)
-        self.socket = os.path.join(runtime, "wayland-fokarium")
-        self.env = dict(env, XDG_RUNTIME_DIR=runtime)
-        self.log_path = os.path.join(folder, f"weston-{backend}.log")
-        with open(self.log_path, "wb") as log:
-            self.child = Child(
-                ["weston", f"--backend={backend}-backend.so", "--use-pixman", "--no-config",
-                 "--debug", "--socket=wayland-fokarium", "--width=1024", "--height=768"],
-                self.env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
-        try:
-            wait_for(lambda: os.path.exists(self.socket) or not self.child.running(),
-                     START_TIMEOUT, f"weston's {backend} backend")
-        except TimeoutError:
-            pass
-        if not os.path.exists(self.socket) or not self.child.running():
-            self.child.stop()
-            with open(self.log_path, errors="replace") as log:
-                tail = log.read().strip().splitlines()[-5:]
-            missing(f"a working weston {backend} backend; its log ends: {tail}")
-        self.client_env = dict(self.env, WAYLAND_DISPLAY="wayland-fokarium",
-                               QT_QPA_PLATFORM="wayland")
-
-    def screenshot(self, folder):
-        """The compositor's output, through weston's own screenshooter (allowed by --debug)."""
-        from PIL import Image
-        before = set(os.listdir(folder))
-        subprocess.run(["weston-screenshooter"], env=self.client_env, cwd=folder, check=True,
-                       timeout=START_TIMEOUT, capture_output=True)
-        (name,) = set(os.listdir(folder)) - before
-        with Image.open(os.path.join(folder, name)) as image:
-            return image.convert("RGB")
-
-    def close(self):
-        self.child.stop()
 
 
 class Wayland(unittest.TestCase):
@@ -77,13 +26,7 @@ class Wayland(unittest.TestCase):
         self.folder = scratch.name
 
     def start_program(self, compositor, **options):
-        env = dict(compositor.client_env)
-        if "ASAN_OPTIONS" in env:
-            # Full stacks for the leak check: the one leak it passes over here (Mesa's, see
-            # tests/lsan.supp) is made in a driver that is unloaded before the check, and only
-            # a full stack shows the library that called it.
-            env["ASAN_OPTIONS"] += ":fast_unwind_on_malloc=0"
-        program = Child([ProgramTestCase.binary], env,
+        program = Child([ProgramTestCase.binary], full_leak_stacks(compositor.client_env),
                         stdin=subprocess.DEVNULL, **options)
         self.addCleanup(program.stop)
         return program

@@ -7,12 +7,12 @@ from harness.form import (AGREEMENT, BASE_LABEL_POINT, COVER_BLANK_POINT, ENTER_
                           FIRST_3X3, QUESTION_NAME, SIZE_ITEMS, SIZE_SELECTOR, SIZE_SELECTOR_TEXT,
                           WINDOW_NAME, Rect)
 from harness.launchers import size_list_below, small_text_legible
-from harness.processes import SCREEN_TIMEOUT
+from harness.processes import SCREEN_TIMEOUT, START_TIMEOUT, wait_for
 from harness.program import cover_point
 from harness.reading import (DIGITS, agreement_ticked, count_pixels, cover_shown, has_ink,
-                             is_focus_blue, is_ink, is_white,
-                             logo_and_signature_hidden_on_the_cover, logo_shown, luminance,
-                             read_grid, read_text, signature_shown, size_shown)
+                             is_focus_blue, is_white, logo_and_signature_hidden_on_the_cover,
+                             logo_shown, luminance, read_glyphs, read_grid, read_text,
+                             signature_shown, size_shown)
 from harness.testcase import ProgramTestCase, main, window_manager_only
 
 # Points of the check box's 208 x 42 rectangle away from its mark and its caption's text.
@@ -108,13 +108,16 @@ class SizeSelectorTest(ProgramTestCase):
             step = shot.height / len(SIZE_ITEMS)
             rows = [shot.crop((2, round(i * step) + 1, shot.width - 2, round((i + 1) * step) - 1))
                     for i in range(len(SIZE_ITEMS))]
-            if not small_text_legible():  # one item of text in each row
-                return [SIZE_ITEMS[i] if has_ink(row, keep=is_ink) else ""
-                        for i, row in enumerate(rows)]
+            if not small_text_legible():  # anti-aliased: read by the glyphs' shapes
+                return [read_glyphs(row, DIGITS + "x") for row in rows]
             return [item_text(row) for row in rows]
 
-        self.wait(lambda: items() == list(SIZE_ITEMS), SCREEN_TIMEOUT,
-                  f"the items {SIZE_ITEMS} in order")
+        seen = []
+        try:  # a read by the glyphs' shapes takes seconds on a loaded machine
+            wait_for(lambda: seen.append(items()) or seen[-1] == list(SIZE_ITEMS),
+                     START_TIMEOUT, f"the items {SIZE_ITEMS} in order")
+        except TimeoutError as error:
+            self.fail(f"{error}; the list shows {seen[-1]}")
         session.key("Escape")
 
     def test_after_a_click_on_the_field_closes_the_list_the_keys_reach_the_window(self):

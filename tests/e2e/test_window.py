@@ -1,5 +1,7 @@
-"""The main window: caption, size and place, frame buttons, the first picture, and the ways out."""
+"""The main window: caption, size and place, frame buttons, the first picture, the ways out, and
+the platform it starts on, or its refusal to start."""
 
+import shutil
 import subprocess
 import tempfile
 import time
@@ -11,10 +13,12 @@ from harness.form import (CAPTION, CELL_EDGE, COUNTDOWN, COVER, OUTER_HEIGHT, OU
                           SCREEN_HEIGHT, SCREEN_WIDTH, cell_rect)
 from harness.launchers import (alt_f4_closes, placed_as_expected, window_actions,
                                window_captions)
-from harness.processes import SCREEN_TIMEOUT, START_TIMEOUT, clean_environment, wait_for
+from harness.processes import (SCREEN_TIMEOUT, START_TIMEOUT, Child, clean_environment,
+                               wait_for)
 from harness.reading import blinking_caret, count_pixels, countdown_value, cover_shown, is_red
 from harness.testcase import ProgramTestCase, linux_only, main
-from harness.xsession import unused_display_number
+from harness.wayland import COVER_PIXELS, Compositor, full_leak_stacks, white_pixels
+from harness.xsession import XSession, unused_display_number
 
 
 class WindowTest(ProgramTestCase):
@@ -192,6 +196,86 @@ class NoDisplayTest(unittest.TestCase):
                     self.assertEqual(result.returncode, 255)
                     lines = result.stderr.decode("utf-8", "replace").splitlines()
                     self.assertEqual(lines, [refusal.format(display=missing)])
+
+
+# With a Wayland compositor up: what is up for the program (only the compositor, or only the X
+# display), QT_QPA_PLATFORM, WAYLAND_DISPLAY, and what the program does: start (None) or refuse
+# with one line. With nothing asked for, the compositor is taken when no X display is there, under
+# the name WAYLAND_DISPLAY gives it or else its default name, wayland-0.
+WAYLAND_CASES = (
+    ("compositor", None, "wayland-0", None),
+    ("compositor", None, None, None),
+    ("compositor", "wayland;xcb", "wayland-0", None),
+    ("compositor", "xcb;wayland", "wayland-0", None),
+    ("compositor", "xcb", "wayland-0", "fokarium: cannot connect to the X display ''"),
+    ("X display", "wayland", None, "fokarium: cannot connect to the Wayland display"),
+)
+
+
+class WaylandTest(unittest.TestCase):
+    """The program beside a Wayland compositor: weston's X11 backend, a window in an X server of
+    the test's own, which carries the keys to it. To the program only the compositor is up (no
+    DISPLAY; the socket wayland-0 in its runtime folder), or only the X display (an empty runtime
+    folder)."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="fokarium-wayland-")
+        cls.addClassCleanup(shutil.rmtree, cls.folder, ignore_errors=True)
+        cls.session = XSession(window_manager=False)
+        cls.addClassCleanup(cls.session.close)
+        cls.compositor = Compositor("x11", cls.session.environment(), cls.folder,
+                                    socket="wayland-0")
+        cls.addClassCleanup(cls.compositor.close)
+        cls.no_compositor = tempfile.mkdtemp(prefix="fokarium-runtime-")
+        cls.addClassCleanup(shutil.rmtree, cls.no_compositor, ignore_errors=True)
+
+    def environment(self, up, platform, wayland_display):
+        if up == "compositor":
+            env = {name: value for name, value in self.compositor.env.items()
+                   if name != "DISPLAY"}
+        else:
+            env = self.session.environment({"XDG_RUNTIME_DIR": self.no_compositor})
+        if platform:
+            env["QT_QPA_PLATFORM"] = platform
+        if wayland_display:
+            env["WAYLAND_DISPLAY"] = wayland_display
+        return full_leak_stacks(env)
+
+    def shown_in_weston(self):
+        return white_pixels(self.session.screenshot()) >= COVER_PIXELS
+
+    @linux_only("Qt's platform plugins and the display check are the Linux build's")
+    def test_takes_the_platform_that_can_start(self):
+        for up, platform, wayland_display, refusal in WAYLAND_CASES:
+            with self.subTest(up=up, QT_QPA_PLATFORM=platform, WAYLAND_DISPLAY=wayland_display):
+                env = self.environment(up, platform, wayland_display)
+                if refusal:
+                    result = subprocess.run([ProgramTestCase.binary], env=env,
+                                            capture_output=True, timeout=60)
+                    self.assertEqual(result.returncode, 255)
+                    lines = result.stderr.decode("utf-8", "replace").splitlines()
+                    self.assertEqual(lines, [refusal])
+                    continue
+                wait_for(lambda: not self.shown_in_weston(), START_TIMEOUT,
+                         "weston's window without the last program's window")
+                errors = tempfile.TemporaryFile()
+                self.addCleanup(errors.close)
+                program = Child([ProgramTestCase.binary], env, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL, stderr=errors)
+                self.addCleanup(program.stop)
+                try:
+                    wait_for(lambda: self.shown_in_weston() or not program.running(),
+                             START_TIMEOUT, "the window with its white cover in weston's window")
+                except TimeoutError as error:
+                    self.fail(error)
+                # The pointer inside weston's window gives it the X keyboard focus; weston gives
+                # the program's window its own, and the Esc key goes there.
+                self.session.move(512, 384)
+                self.session.key("Escape")
+                status = program.wait_exit(START_TIMEOUT)
+                errors.seek(0)
+                self.assertEqual(status, 0, errors.read().decode("utf-8", "replace"))
 
 
 if __name__ == "__main__":

@@ -13,7 +13,9 @@ tests/windows and bench/startup_bench.py), one module a job:
   build's page in headless Chromium), one class a launcher, and what legitimately differs between
   them; wine: the Wine prefix of a session; web: the page's session, with an X session's
   interface (the browser's viewport for the screen, its input events for XTEST).
-- reading: the screen read back: pixels, text with tesseract, the pointer's image.
+- reading: the screen read back: pixels, text with tesseract (or by its glyphs' shapes, where
+  tesseract misreads anti-aliased text), the pointer's image.
+- wayland: Weston, on its headless or its X11 backend, for the tests on Wayland.
 - actions: what a user does (enter, choose a size, answer the question), each waiting for its
   result.
 - testcase: the test base class and the scripts' main().

@@ -2,6 +2,7 @@
 ink weight, a blinking caret, focus frames, the pointer's image, and what the form shows."""
 
 import collections
+import functools
 import io
 import subprocess
 import time
@@ -238,6 +239,116 @@ def ink_box(image, keep=is_ink):
     mask = Image.new("L", image.size, 0)
     mask.putdata([255 if keep(pixel) else 0 for pixel in image.getdata()])
     return mask.getbbox()
+
+
+# Reading a short text by its glyphs' shapes -------------------------------------------------------
+#
+# Where tesseract misreads small anti-aliased text (Wine's grey strokes, a page's), a short line of
+# separate characters is read glyph by glyph: each glyph's ink is compared with each character drawn
+# in the program's face at the sizes whose characters stand as high as the line's ink, hinted as
+# FreeType draws it and unhinted at every quarter-pixel phase (anti-aliased renderers place glyphs
+# between pixels); the nearest drawing names the glyph.
+
+INK_LEVEL = 40  # the distance from the ground at which a pixel counts as ink
+PHASES = 4  # quarter pixels
+
+
+def ink_levels(image):
+    """The image as levels of ink (mode L): each pixel's distance in luminance from the image's
+    ground, its most common colour (dark text on light and light text on dark alike), stretched
+    so that the strongest ink is 255, and cut to the ink; None when it holds none."""
+    grey = image.convert("L")
+    ground = collections.Counter(grey.getdata()).most_common(1)[0][0]
+    levels = grey.point(lambda value: abs(value - ground))
+    box = levels.point(lambda value: 255 if value >= INK_LEVEL else 0).getbbox()
+    if box is None:
+        return None
+    levels = levels.crop(box)
+    strongest = levels.getextrema()[1]
+    return levels.point(lambda value: value * 255 // strongest)
+
+
+def glyph_columns(levels):
+    """(first, end) of each run of columns with ink: the glyphs, where they stand apart."""
+    inked = [any(levels.getpixel((x, y)) >= INK_LEVEL for y in range(levels.height))
+             for x in range(levels.width)]
+    runs, start = [], None
+    for x, ink in enumerate(inked + [False]):
+        if ink and start is None:
+            start = x
+        elif not ink and start is not None:
+            runs.append((start, x))
+            start = None
+    return runs
+
+
+def _drawings(character, pixel_size):
+    """The character's ink levels as drawn in the program's face: hinted, and unhinted at each
+    phase (drawn four times larger, shifted and averaged down)."""
+    drawings = [ink_levels(normal_weight_text(character, pixel_size))]
+    font = ImageFont.truetype(FONT_FILE, pixel_size * PHASES, index=FONT_INDEX)
+    left, top, right, bottom = font.getbbox(character)
+    for dx in range(PHASES):
+        for dy in range(PHASES):
+            width = -(-(right - left + dx) // PHASES) + 1
+            height = -(-(bottom - top + dy) // PHASES) + 1
+            large = Image.new("L", (width * PHASES, height * PHASES), 255)
+            ImageDraw.Draw(large).text((dx - left, dy - top), character, font=font, fill=0)
+            drawings.append(ink_levels(large.resize((width, height), Image.BOX)))
+    unique = {(drawing.size, drawing.tobytes()): drawing
+              for drawing in drawings if drawing is not None}
+    return list(unique.values())
+
+
+@functools.lru_cache(maxsize=None)
+def _drawings_of_height(characters, height):
+    """[(character, ink levels)] of every character at each pixel size whose tallest character
+    stands within a pixel of height."""
+    found = []
+    for pixel_size in range(6, 8 * height):
+        tallest = max(ink_levels(normal_weight_text(c, pixel_size)).height for c in characters)
+        if tallest > height + 1:
+            break
+        if tallest >= height - 1:
+            found += [(c, drawing) for c in characters for drawing in _drawings(c, pixel_size)]
+    return found
+
+
+def _mismatch_to(glyph):
+    """How far a drawing's ink (at most 2 px wider and higher) is from the glyph's, at the best of
+    their one-pixel shifts against each other."""
+    size = (glyph.width + 4, glyph.height + 4)
+    shifts = []
+    for dx in range(3):
+        for dy in range(3):
+            shifted = Image.new("L", size, 0)
+            shifted.paste(glyph, (dx, dy))
+            shifts.append(shifted)
+
+    def mismatch(drawing):
+        placed = Image.new("L", size, 0)
+        placed.paste(drawing, (1, 1))
+        return min(sum(ImageChops.difference(shifted, placed).tobytes()) for shifted in shifts)
+    return mismatch
+
+
+def read_glyphs(image, characters):
+    """One line of a few characters, each standing apart, read by their shapes: for each glyph
+    the character whose drawing is nearest. "" when the image holds no ink."""
+    levels = ink_levels(image)
+    if levels is None:
+        return ""
+    drawings = _drawings_of_height(characters, levels.height)
+    text = ""
+    for first, end in glyph_columns(levels):
+        glyph = ink_levels(levels.crop((first, 0, end, levels.height)))
+        # Only drawings of about the glyph's size can be near it.
+        near = [(character, drawing) for character, drawing in drawings
+                if abs(drawing.width - glyph.width) <= 2
+                and abs(drawing.height - glyph.height) <= 2]
+        mismatch = _mismatch_to(glyph)
+        text += min(near, key=lambda pair: mismatch(pair[1]))[0] if near else "?"
+    return text
 
 
 # The pointer --------------------------------------------------------------------------------------
