@@ -22,9 +22,9 @@ before the next event, and no input meets a question that opens unseen.
 
 The run fails on any other end of a program, on a hang (the program does not answer a
 _NET_WM_PING within 5 s after an event: its event loop has stopped), on a sanitizer report, and
-when a program's resident memory grows by more than 1 MB plus 2 kB an event from its 100th event
+when a program's resident memory grows by more than 1 MB plus 1 kB an event from its 100th event
 to its last (a leak of 10 kB an event, over the 500 events of a program's life that count, goes
-3 MB over). A run of more than 2,400 events (a long run) gives each program a quarter of them.
+3.4 MB over). A run of more than 2,400 events (a long run) gives each program a quarter of them.
 
 The same seed must also give the same program states: at every 100th event of the run the
 monkey records a digest of what the program shows, and a second run from the same seed (its first
@@ -76,8 +76,8 @@ REPEAT_EVENTS = int(os.environ.get("FOKARIUM_MONKEY_REPEAT", "700"))
 DIGEST_EVERY = 100  # a digest of the program's state at every 100th event of the run
 HANG_BOUND = 5.0
 RSS_FROM_EVENT = 100
-RSS_GROWTH_BASE_KB = 1024  # allowed: 1 MB, plus 2 kB for each event from the 100th to the last
-RSS_GROWTH_PER_EVENT_KB = 2
+RSS_GROWTH_BASE_KB = 1024  # allowed: 1 MB, plus 1 kB for each event from the 100th to the last
+RSS_GROWTH_PER_EVENT_KB = 1
 SANITIZER_REPORT = re.compile(r"(Address|Leak|UndefinedBehavior|Thread)Sanitizer|runtime error:")
 KEYS = ([chr(c) for c in range(ord("a"), ord("z") + 1)] + [str(d) for d in range(10)]
         + ["Tab", "space", "Return", "Left", "Right", "Up", "Down"])
