@@ -7,7 +7,7 @@ import os
 import re
 import warnings
 
-from .processes import START_TIMEOUT, wait_for
+from .processes import START_TIMEOUT, missing, wait_for
 
 # What makes Qt export its tree to the session's registry whatever the desktop's settings.
 ACCESSIBLE_PROGRAM_ENV = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1"}
@@ -18,10 +18,17 @@ CELL_COUNT = 36  # the cells of the largest grid, 6 x 6
 
 
 def join_session_bus(session):
-    """Makes this process a client of the session's display and bus; call before the first
-    import of pyatspi, which connects once."""
+    """Makes this process a client of the session's display and bus, then connects pyatspi
+    (which connects once, at its import, to the bus it finds then)."""
+    # pyatspi's Python wrapper asks libatspi in ways that it has since deprecated.
+    warnings.filterwarnings("ignore", category=DeprecationWarning, module="pyatspi")
+    warnings.filterwarnings("ignore", category=ImportWarning)
     for name in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS"):
         os.environ[name] = session.environment()[name]
+    try:
+        import pyatspi  # noqa: F401
+    except ImportError:
+        missing("pyatspi is not installed (package python3-pyatspi)")
 
 
 def descendants(node):
@@ -34,12 +41,10 @@ def descendants(node):
 
 class AccessibleProgram:
     """The tree of one running program (found by its process id), read fresh at every look:
-    the nodes are found once, their states, names and texts asked each time."""
+    the nodes are found once, their states, names and texts asked each time. The session's bus
+    must be joined first (join_session_bus)."""
 
     def __init__(self, pid, timeout=START_TIMEOUT):
-        # pyatspi's Python wrapper asks libatspi in ways that it has since deprecated.
-        warnings.filterwarnings("ignore", category=DeprecationWarning, module="pyatspi")
-        warnings.filterwarnings("ignore", category=ImportWarning)
         import pyatspi
         self.pyatspi = pyatspi
         self.pid = pid
