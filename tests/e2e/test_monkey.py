@@ -40,9 +40,10 @@ What is read, per platform:
   AT-SPI; the page's is the browser's), and the grid's numbers are read off the screen with
   tesseract only, a second or more a look, after the grid's size, which the size selector shows
   in 12 px text that tesseract does not read reliably there (launchers.small_text_legible). So
-  there the digest holds whether the cover is up (its countdown's red) and which of the
-  program's windows has the keyboard (the main window, the question or a popup), and the grid's
-  invariant is checked on Linux only.
+  there the digest holds whether the cover is up (its countdown's red) and which places of the
+  6 x 6 grid hold more ink than a caret (reading.grid_ink: the pattern follows the numbers at
+  every size); the control with the focus has no mark on screen that a blinking caret does not
+  blur, and the grid's invariant, which needs the numbers, is checked on Linux only.
 
 The whole log (seed, every event and answer, the digests) is written to FOKARIUM_MONKEY_LOG, or
 to monkey-<launcher>-<seed>.log in the current folder, also when the run fails; a failure's
@@ -66,7 +67,7 @@ from harness.accessible import ACCESSIBLE_PROGRAM_ENV, AccessibleProgram, join_s
 from harness.launchers import (cover_events, current_launcher, on_linux, pings_after_input,
                                small_text_legible)
 from harness.processes import SCREEN_TIMEOUT, wait_for
-from harness.reading import cover_up, size_shown
+from harness.reading import cover_shown, cover_up, grid_ink, size_shown
 from harness.testcase import ProgramTestCase, main
 
 EVENTS = int(os.environ.get("FOKARIUM_MONKEY_EVENTS", "2000"))
@@ -208,15 +209,6 @@ class MonkeyTest(ProgramTestCase):
 
     # The program's state ---------------------------------------------------------------------
 
-    def focus_window(self, program):
-        """Which of the program's windows has the keyboard, by its kind (ids differ by run)."""
-        focus = self.session.client.focus()
-        if focus == program.window:
-            return "the main window"
-        if focus == self.open_question(program):
-            return "the question"
-        return "another window"
-
     def state(self, life):
         """What the program shows, as text: read from its accessibility tree on Linux, else
         what the screen and the window system tell (see the module's docstring)."""
@@ -228,8 +220,9 @@ class MonkeyTest(ProgramTestCase):
             tree = life.tree
             return (f"cover {'up' if tree.cover_up() else 'gone'}; focus {tree.focused()}; "
                     f"grid {' / '.join(' '.join(t or '-' for t in row) for row in tree.grid())}")
-        return (f"cover {'up' if cover_up(program) else 'gone'}; keyboard in "
-                f"{self.focus_window(program)}")
+        screen = program.session.screenshot()
+        return (f"cover {'up' if cover_shown(program, screen) else 'gone'}; grid ink "
+                + "".join("#" if inked else "." for inked in grid_ink(program, screen)))
 
     def check_grid(self, life, what):
         """The grid's invariant, where the tree is read (Linux)."""
