@@ -433,8 +433,8 @@ class MonkeyTest(ProgramTestCase):
                 return life, True
             while life.events < min(budget, life_events()):
                 self.event_or_answer(life)
-            self.note(f"program {len(self.lives)} at its last event, {life.first_event + life.events} "
-                      f"of the run: {self.state(life)}")
+            self.note(f"program {len(self.lives)} at its last event, "
+                      f"{life.first_event + life.events} of the run: {self.state(life)}")
             return life, False
         self.fail_with_log("the countdown ended the cover before the monkey's events, three "
                            "times")
