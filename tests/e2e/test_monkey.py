@@ -46,8 +46,8 @@ What is read, per platform:
   blur, and the grid's invariant, which needs the numbers, is checked on Linux only.
 
 The whole log (seed, every event and answer, the digests) is written to FOKARIUM_MONKEY_LOG, or
-to monkey-<launcher>-<seed>.log in the current folder, also when the run fails; a failure's
-message names the file.
+to monkey-<launcher>-<seed>-<process id>.log in the temporary folder, also when the run fails; a
+failure's message names the file.
 
 Usage: test_monkey.py PROGRAM [--events N]   (or FOKARIUM_MONKEY_EVENTS; seed: FOKARIUM_MONKEY_SEED;
 the second run's length: FOKARIUM_MONKEY_REPEAT, 0 for none)
@@ -59,6 +59,7 @@ import os
 import random
 import re
 import sys
+import tempfile
 import time
 
 from harness.actions import choose_size, enter, press_batch_button
@@ -160,8 +161,8 @@ class MonkeyTest(ProgramTestCase):
     def setUp(self):
         self.session.client  # watches for new windows from before the first start
         self.record = []  # every event, answer and digest of both runs, in order
-        self.log_path = os.path.abspath(
-            LOG_FILE or f"monkey-{current_launcher().name}-{SEED}.log")
+        self.log_path = os.path.abspath(LOG_FILE or os.path.join(
+            tempfile.gettempdir(), f"monkey-{current_launcher().name}-{SEED}-{os.getpid()}.log"))
 
     def begin_run(self, events):
         self.events = random.Random(f"{SEED} events")
