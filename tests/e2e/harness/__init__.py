@@ -14,6 +14,8 @@ tests/windows and bench/startup_bench.py), one module a job:
   them; wine: the Wine prefix of a session; web: the page's session, with an X session's
   interface (the browser's viewport for the screen, its input events for XTEST).
 - reading: the screen read back: pixels, text with tesseract, the pointer's image.
+- accessible: the program's state read through its accessibility tree (AT-SPI), in a session
+  with accessibility=True: the grid's texts, the cover, the control with the focus.
 - actions: what a user does (enter, choose a size, answer the question), each waiting for its
   result.
 - testcase: the test base class and the scripts' main().
