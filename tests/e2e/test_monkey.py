@@ -14,7 +14,7 @@ play: each program gets 40 events (in a page 20: launchers.cover_events) while i
 enter picture unless one of those events did. A machine so slow that the countdown ends before
 that is given the same program's life again from its start. Until the run has had a "是", a program whose cover events
 are done with the cover still up is ended by an un-tick and "是", so every run exercises that way
-out. A program that "是" did not end gets LIFE_EVENTS events (the memory check needs 500) and
+out. A program that "是" did not end gets life_events() events (its memory counts from the 100th) and
 then must still work: a new batch fills the grid and Esc ends it with status 0; a new program
 takes the rest of the events. After each event the monkey waits until the window manager has
 passed the event on and the program has handled it, so a question that the event opened is seen
@@ -22,36 +22,89 @@ before the next event, and no input meets a question that opens unseen.
 
 The run fails on any other end of a program, on a hang (the program does not answer a
 _NET_WM_PING within 5 s after an event: its event loop has stopped), on a sanitizer report, and
-when a program's resident memory grows by more than 1 MB from its 500th event to its last.
+when a program's resident memory grows by more than 1 MB plus 1 kB an event from its 100th event
+to its last (a leak of 10 kB an event, over the 500 events of a program's life that count, goes
+3.4 MB over). A run of more than 2,400 events (a long run) gives each program a quarter of them.
+
+The same seed must also give the same program states: at every 100th event of the run the
+monkey records a digest of what the program shows, and a second run from the same seed (its first
+REPEAT_EVENTS events: a program ended by "是", a whole life and the start of the next) must give
+the same digests. After every event the grid must be empty (after a change of size) or hold each
+number 1 .. N x N exactly once: a press on "换一批" fills it, and nothing else writes it.
+
+What is read, per platform:
+- Linux: the accessibility tree (AT-SPI, harness.accessible), a few milliseconds a look, so the
+  grid is checked after every event: the digest holds the grid's texts, whether the cover is up
+  and the control with the focus.
+- Wine and the page: no accessibility tree reaches the harness there (Wine exports none to
+  AT-SPI; the page's is the browser's), and the grid's numbers are read off the screen with
+  tesseract only, a second or more a look, after the grid's size, which the size selector shows
+  in 12 px text that tesseract does not read reliably there (launchers.small_text_legible). So
+  there the digest holds whether the cover is up (its countdown's red) and which places of the
+  6 x 6 grid hold more ink than a caret (reading.grid_ink: the pattern follows the numbers at
+  every size); the control with the focus has no mark on screen that a blinking caret does not
+  blur, and the grid's invariant, which needs the numbers, is checked on Linux only.
+
+The whole log (seed, every event and answer, the digests) is written to FOKARIUM_MONKEY_LOG, or
+to monkey-<launcher>-<seed>-<process id>.log in the temporary folder, also when the run fails; a
+failure's message names the file.
 
 Usage: test_monkey.py PROGRAM [--events N]   (or FOKARIUM_MONKEY_EVENTS; seed: FOKARIUM_MONKEY_SEED;
-FOKARIUM_MONKEY_LOG names a file that gets the whole log of events and answers)
+the second run's length: FOKARIUM_MONKEY_REPEAT, 0 for none)
 """
 
 import collections
+import hashlib
 import os
 import random
 import re
 import sys
+import tempfile
 import time
 
 from harness.actions import choose_size, enter, press_batch_button
 from harness.form import AGREEMENT, ENTER_PICTURE, QUESTION_NAME, SIZE_ITEMS, cell_rect
-from harness.launchers import cover_events, pings_after_input, small_text_legible
+from harness.accessible import ACCESSIBLE_PROGRAM_ENV, AccessibleProgram, join_session_bus
+from harness.launchers import (cover_events, current_launcher, on_linux, pings_after_input,
+                               small_text_legible)
 from harness.processes import SCREEN_TIMEOUT, wait_for
-from harness.reading import cover_up, size_shown
+from harness.reading import cover_shown, cover_up, grid_ink, size_shown
 from harness.testcase import ProgramTestCase, main
 
 EVENTS = int(os.environ.get("FOKARIUM_MONKEY_EVENTS", "2000"))
 SEED = int(os.environ.get("FOKARIUM_MONKEY_SEED", "20261211"))
 LOG_FILE = os.environ.get("FOKARIUM_MONKEY_LOG")
-LIFE_EVENTS = 600  # a program that "是" has not ended gets this many, then ends by Esc
+REPEAT_EVENTS = int(os.environ.get("FOKARIUM_MONKEY_REPEAT", "700"))
+DIGEST_EVERY = 100  # a digest of the program's state at every 100th event of the run
 HANG_BOUND = 5.0
-RSS_FROM_EVENT = 500
-RSS_GROWTH_LIMIT_KB = 1024
+RSS_FROM_EVENT = 100
+RSS_GROWTH_BASE_KB = 1024  # allowed: 1 MB, plus 1 kB for each event from the 100th to the last
+RSS_GROWTH_PER_EVENT_KB = 1
 SANITIZER_REPORT = re.compile(r"(Address|Leak|UndefinedBehavior|Thread)Sanitizer|runtime error:")
 KEYS = ([chr(c) for c in range(ord("a"), ord("z") + 1)] + [str(d) for d in range(10)]
         + ["Tab", "space", "Return", "Left", "Right", "Up", "Down"])
+
+
+def life_events():
+    """The events of a program that "是" has not ended: 600, and a quarter of a long run's."""
+    return max(600, EVENTS // 4)
+
+
+def memory_bound_kb(events):
+    """The growth of resident memory allowed from a program's 100th event to its last."""
+    return RSS_GROWTH_BASE_KB + RSS_GROWTH_PER_EVENT_KB * (events - RSS_FROM_EVENT)
+
+
+def grid_fault(grid):
+    """What is wrong with a grid's texts: None for an empty grid (as a new size leaves it) or
+    one that holds each number 1 .. N x N exactly once."""
+    texts = [text for row in grid for text in row]
+    if not any(texts):
+        return None
+    expected = [str(number) for number in range(1, len(texts) + 1)]
+    if sorted(texts, key=lambda text: (len(text), text)) != expected:
+        return f"the {len(grid)} x {len(grid)} grid does not hold 1 .. {len(texts)} once each"
+    return None
 
 
 def measures_memory(binary):
@@ -66,8 +119,10 @@ def measures_memory(binary):
 class Life:
     """One run of the program, from its start to its end."""
 
-    def __init__(self, program):
+    def __init__(self, program, first_event):
         self.program = program
+        self.first_event = first_event  # the run's events before this program's
+        self.tree = None  # the program's accessibility tree, where the harness reads it
         self.events = 0
         self.rss_at_mark = None
         self.rss_last = None
@@ -94,14 +149,30 @@ class CountdownEnded(Exception):
 
 
 class MonkeyTest(ProgramTestCase):
+    @classmethod
+    def setUpClass(cls):
+        # On Linux the program's state is read from the accessibility tree: the session runs a
+        # bus and the registry, and this process reads the tree as a client of both.
+        cls.session_options = {"accessibility": True} if on_linux() else {}
+        super().setUpClass()
+        if on_linux():
+            join_session_bus(cls.session)
+
     def setUp(self):
         self.session.client  # watches for new windows from before the first start
+        self.record = []  # every event, answer and digest of both runs, in order
+        self.log_path = os.path.abspath(LOG_FILE or os.path.join(
+            tempfile.gettempdir(), f"monkey-{current_launcher().name}-{SEED}-{os.getpid()}.log"))
+
+    def begin_run(self, events):
         self.events = random.Random(f"{SEED} events")
         self.answers = random.Random(f"{SEED} answers")
-        self.record = []  # every event and answer of the run, in order
-        self.log = collections.deque(maxlen=30)  # the last ones, for a failure's message
+        self.log = collections.deque(maxlen=30)  # the last lines, for a failure's message
         self.lives = []
         self.answer_counts = collections.Counter()
+        self.used = 0  # the events of the run's finished programs
+        self.digests = []  # (the run's event, digest, the state it digests)
+        self.note(f"run of {events} events from seed {SEED} ({current_launcher().name})")
 
     def note(self, line):
         self.record.append(line)
@@ -110,8 +181,14 @@ class MonkeyTest(ProgramTestCase):
     def fail_with_log(self, message):
         self.fail(f"{message}\nseed {SEED}, last events:\n" + "\n".join(self.log))
 
+    def write_log(self):
+        with open(self.log_path, "w") as log:
+            log.write("\n".join(self.record) + "\n")
+
     def new_life(self):
-        life = Life(self.start())
+        life = Life(self.start(ACCESSIBLE_PROGRAM_ENV if on_linux() else None), self.used)
+        if on_linux():
+            life.tree = AccessibleProgram(life.program.pid)
         self.lives.append(life)
         self.note(f"program {len(self.lives)} started")
         return life
@@ -123,9 +200,51 @@ class MonkeyTest(ProgramTestCase):
             self.fail_with_log(f"a sanitizer report:\n{life.program.stderr()[-4000:]}")
         if life.rss_at_mark is not None and measures_memory(self.binary):
             growth = life.rss_last - life.rss_at_mark
-            self.assertLessEqual(growth, RSS_GROWTH_LIMIT_KB,
-                                 f"resident memory grew from {life.rss_at_mark} kB at event "
-                                 f"{RSS_FROM_EVENT} to {life.rss_last} kB at event {life.events}")
+            bound = memory_bound_kb(life.events)
+            self.note(f"program {len(self.lives)}: resident memory {life.rss_at_mark} kB at "
+                      f"event {RSS_FROM_EVENT}, {life.rss_last} kB at event {life.events}")
+            if growth > bound:
+                self.fail_with_log(f"resident memory grew by {growth} kB (more than {bound} kB) "
+                                   f"from {life.rss_at_mark} kB at event {RSS_FROM_EVENT} to "
+                                   f"{life.rss_last} kB at event {life.events}")
+
+    # The program's state ---------------------------------------------------------------------
+
+    def state(self, life):
+        """What the program shows, as text: read from its accessibility tree on Linux, else
+        what the screen and the window system tell (see the module's docstring)."""
+        program = life.program
+        if not self.open_question(program):  # the focus comes back once a question has gone
+            self.wait_focus(program.window, "the main window's focus")
+            self.check_alive(life)
+        if life.tree:
+            tree = life.tree
+            return (f"cover {'up' if tree.cover_up() else 'gone'}; focus {tree.focused()}; "
+                    f"grid {' / '.join(' '.join(t or '-' for t in row) for row in tree.grid())}")
+        screen = program.session.screenshot()
+        return (f"cover {'up' if cover_shown(program, screen) else 'gone'}; grid ink "
+                + "".join("#" if inked else "." for inked in grid_ink(program, screen)))
+
+    def check_grid(self, life, what):
+        """The grid's invariant, where the tree is read (Linux)."""
+        if life.tree and life.program.running():
+            grid = life.tree.grid()
+            fault = grid_fault(grid)
+            if fault:
+                self.fail_with_log(f"{what}: {fault}: " + " / ".join(" ".join(row)
+                                                                       for row in grid))
+
+    def after_step(self, life):
+        """After each event (and its answer): the grid's invariant, and a digest at every
+        100th event of the run."""
+        self.check_grid(life, "after an event")
+        at = life.first_event + life.events
+        if at // DIGEST_EVERY == (self.digests[-1][0] // DIGEST_EVERY if self.digests else 0):
+            return
+        state = self.state(life) if life.program.running() else "program ended"
+        digest = hashlib.sha256(state.encode()).hexdigest()[:16]
+        self.digests.append((at, digest, state))
+        self.note(f"digest at event {at}: {digest} ({state})")
 
     # Random input ------------------------------------------------------------------------------
 
@@ -246,10 +365,12 @@ class MonkeyTest(ProgramTestCase):
             self.fail_with_log(f"the window manager did not answer within {SCREEN_TIMEOUT:.0f} s")
         self.check_alive(life)
         question = self.open_question(life.program)
-        if not question:
-            return False, entered
-        life.count_event()
-        return self.answer(life, question), entered
+        ended = False
+        if question:
+            life.count_event()
+            ended = self.answer(life, question)
+        self.after_step(life)
+        return ended, entered
 
     def cover_phase(self, life, budget):
         """The program's first events, while its cover is up; then the monkey enters, unless
@@ -291,6 +412,7 @@ class MonkeyTest(ProgramTestCase):
         """One program's life, of at most budget events; gives whether "是" ended it."""
         streams = (self.events.getstate(), self.answers.getstate())
         recorded, answered = len(self.record), self.answer_counts.copy()
+        digested = len(self.digests)
         for _ in range(3):
             life = self.new_life()
             try:
@@ -300,6 +422,7 @@ class MonkeyTest(ProgramTestCase):
                 self.events.setstate(streams[0])
                 self.answers.setstate(streams[1])
                 del self.record[recorded:]
+                del self.digests[digested:]
                 self.answer_counts = answered.copy()
                 self.lives.pop()
                 life.program.stop()
@@ -309,8 +432,10 @@ class MonkeyTest(ProgramTestCase):
             if ended:
                 self.end_life(life)
                 return life, True
-            while life.events < min(budget, LIFE_EVENTS):
+            while life.events < min(budget, life_events()):
                 self.event_or_answer(life)
+            self.note(f"program {len(self.lives)} at its last event, "
+                      f"{life.first_event + life.events} of the run: {self.state(life)}")
             return life, False
         self.fail_with_log("the countdown ended the cover before the monkey's events, three "
                            "times")
@@ -350,16 +475,18 @@ class MonkeyTest(ProgramTestCase):
             shown = "4x4"
             choose_size(program, shown)
         press_batch_button(program, int(shown[0]))
+        self.check_grid(life, "after the last batch")
         session.client.key("Escape")
         self.assertExitsWith(program, 0)
         self.end_life(life)
 
-    def test_random_real_input_from_a_fixed_seed(self):
+    def run_monkey(self, events):
+        """One run of the monkey; gives its digests."""
+        self.begin_run(events)
         began = time.monotonic()
-        used = 0
-        while used < EVENTS:
-            life, ended = self.live(EVENTS - used)
-            used += life.events
+        while self.used < events:
+            life, ended = self.live(events - self.used)
+            self.used += life.events
             if ended:
                 self.note(f"program {len(self.lives)} ended by 是 after {life.events} events")
             else:
@@ -375,12 +502,9 @@ class MonkeyTest(ProgramTestCase):
                 life.program.stop()  # the countdown ended before the un-tick
             self.untick_and_say_yes(life)
             self.end_life(life)
-        if LOG_FILE:
-            with open(LOG_FILE, "w") as log:
-                log.write("\n".join(self.record) + "\n")
-        print(f"\nmonkey: {used} events from seed {SEED} in {time.monotonic() - began:.0f} s, "
-              f"{len(self.lives)} programs; answers {dict(self.answer_counts)}",
-              file=sys.stderr)
+        print(f"\nmonkey: {self.used} events from seed {SEED} in "
+              f"{time.monotonic() - began:.0f} s, {len(self.lives)} programs; answers "
+              f"{dict(self.answer_counts)}", file=sys.stderr)
         if not measures_memory(self.binary):
             print("  (an AddressSanitizer build: its memory is not bounded here)", file=sys.stderr)
         for index, done in enumerate(self.lives, 1):
@@ -388,9 +512,35 @@ class MonkeyTest(ProgramTestCase):
                   f"{done.rss_at_mark} kB at event {RSS_FROM_EVENT}, {done.rss_last} kB at "
                   f"its last", file=sys.stderr)
         self.assertGreaterEqual(self.answer_counts["Return"], 1, "no answer 是 in the run")
-        if EVENTS >= 2 * RSS_FROM_EVENT:
-            self.assertGreaterEqual(max(done.events for done in self.lives), RSS_FROM_EVENT,
-                                    "no program lived long enough for the memory check")
+        return self.digests
+
+    def test_random_real_input_from_a_fixed_seed(self):
+        try:
+            first = self.run_monkey(EVENTS)
+            if EVENTS >= 2 * RSS_FROM_EVENT:
+                self.assertGreaterEqual(max(done.events for done in self.lives), RSS_FROM_EVENT,
+                                        "no program lived long enough for the memory check")
+            repeat = min(REPEAT_EVENTS, EVENTS)
+            if repeat:
+                second = self.run_monkey(repeat)
+                self.assertTrue(second, f"no digest in the second run's {repeat} events")
+                compared = [entry for entry in first if entry[0] <= second[-1][0]]
+                self.note(f"digests compared: the {len(second)} of the second run's "
+                          f"{repeat} events")
+                for one, other in zip(compared + [None] * len(second), second):
+                    if one is None or one[:2] != other[:2]:
+                        self.fail_with_log(
+                            "the second run from the same seed gave another state at event "
+                            f"{other[0]}: {other[2]!r}, where the first gave "
+                            + (f"at event {one[0]}: {one[2]!r}" if one else "none"))
+                self.assertEqual(len(compared), len(second), "the first run has more digests")
+        except self.failureException as failure:
+            raise self.failureException(f"{failure}\nthe whole log: {self.log_path}") from None
+        except BaseException:
+            print(f"\nmonkey: the whole log: {self.log_path}", file=sys.stderr)
+            raise
+        finally:
+            self.write_log()
 
 
 if __name__ == "__main__":

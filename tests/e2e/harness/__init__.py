@@ -15,6 +15,8 @@ tests/windows and bench/startup_bench.py), one module a job:
   interface (the browser's viewport for the screen, its input events for XTEST).
 - reading: the screen read back: pixels, text with tesseract (or by its glyphs' shapes, where
   tesseract misreads anti-aliased text), the pointer's image.
+- accessible: the program's state read through its accessibility tree (AT-SPI), in a session
+  with accessibility=True: the grid's texts, the cover, the control with the focus.
 - wayland: Weston, on its headless or its X11 backend, for the tests on Wayland.
 - actions: what a user does (enter, choose a size, answer the question), each waiting for its
   result.

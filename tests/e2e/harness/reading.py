@@ -123,6 +123,20 @@ def cells_inked(program, size, screen=None):
             for k in range(1, size * size + 1)]
 
 
+# More ink than a cell's caret leaves (1 px wide, as tall as the text line: at most 80 px in a
+# place of the 6 x 6 grid), less than a digit of the 6 x 6 grid's 60 px bold text.
+MORE_THAN_A_CARET = 200
+
+
+def grid_ink(program, screen=None):
+    """For each place of the 6 x 6 grid, row by row: whether it holds more ink than a caret.
+    Whatever the grid's size, the pattern follows its numbers, and a blinking caret (or its
+    phase) does not change it: a look at the grid's state without reading its texts."""
+    screen = screen if screen is not None else program.session.screenshot()
+    return [has_ink(program.capture(cell_rect(6, k).inset(CELL_EDGE), screen),
+                    at_least=MORE_THAN_A_CARET) for k in range(1, 37)]
+
+
 def text_colours(program, size, screen=None):
     """For each cell of the grid: the colour of most of its text pixels, None when empty."""
     screen = screen if screen is not None else program.session.screenshot()
