@@ -31,6 +31,9 @@ WINE_REGISTRY = f"""Windows Registry Editor Version 5.00
 "Tahoma Bold"={_FONT_LINK}
 """
 WINE_LOCALE = "zh_CN.UTF-8"  # a Chinese Windows: code page 936, SimSun as the GUI face
+# A Western European Windows (code page 1252), for a test that asks for one: Wine takes the
+# system's code page from the Unix locale.
+WESTERN_LOCALE = "en_US.UTF-8"
 # The Windows the prefix reports: Wine's default is Windows 7, on which Qt 6 (so the program)
 # does not run; the program's users have Windows 10 or later.
 WINDOWS_VERSION = "win10"
@@ -42,15 +45,21 @@ class WinePrefix:
 
     Making a prefix takes Wine from seconds to minutes on a busy machine, so where
     $FOKARIUM_WINE_TEMPLATE names a folder (CTest sets one in the build tree), the first session
-    makes the prefix there, under a lock, and every session copies it."""
+    makes the prefix there, under a lock, and every session copies it.
 
-    def __init__(self, session):
+    A prefix of another locale (another system code page) has a template of its own beside that
+    one, named after the locale."""
+
+    def __init__(self, session, locale=WINE_LOCALE):
         self.session = session
+        self.locale = locale
         self.path = os.path.join(session.home, "wine-prefix")
         needs_commands("wine", "wineserver")
-        if not os.path.isdir(f"/usr/lib/locale/{WINE_LOCALE.replace('UTF-8', 'utf8')}"):
-            missing(f"the locale {WINE_LOCALE} (package locales-all)")
+        if not os.path.isdir(f"/usr/lib/locale/{locale.replace('UTF-8', 'utf8')}"):
+            missing(f"the locale {locale} (package locales-all)")
         template = os.environ.get("FOKARIUM_WINE_TEMPLATE")
+        if template and locale != WINE_LOCALE:
+            template = f"{template}-{locale}"
         if not template:
             self._make(self.path)
             self._set_resolution()
@@ -76,11 +85,10 @@ class WinePrefix:
                      "REG_DWORD", "/d", str(round(96 * self.session.scale)), "/f")
             self.wait_idle()
 
-    @staticmethod
-    def _recipe():
+    def _recipe(self):
         """What a template is made of: Wine's version and the set-up below."""
         version = subprocess.run(["wine", "--version"], capture_output=True, text=True).stdout
-        return f"{version.strip()}\n{WINE_LOCALE}\n{WINDOWS_VERSION}\n{WINE_REGISTRY}"
+        return f"{version.strip()}\n{self.locale}\n{WINDOWS_VERSION}\n{WINE_REGISTRY}"
 
     def _make(self, path):
         self.run("wineboot", "--init", prefix=path)
@@ -103,12 +111,22 @@ class WinePrefix:
                 "WINEDEBUG": os.environ.get("FOKARIUM_WINEDEBUG", "-all"),
                 # No offers to download Mono or Gecko.
                 "WINEDLLOVERRIDES": "mscoree,mshtml=",
-                "LANG": WINE_LOCALE}
+                "LANG": self.locale}
 
     def run(self, *args, prefix=None, timeout=START_TIMEOUT * 20):
         return subprocess.run(["wine", *args],
                               env=self.session.environment(self.environment(prefix)),
                               capture_output=True, timeout=timeout)
+
+    def code_page(self):
+        """The system's code page (ANSI), as the prefix's registry holds it: "936", "1252"."""
+        found = self.run("reg", "query", r"HKLM\System\CurrentControlSet\Control\Nls\CodePage",
+                         "/v", "ACP", timeout=START_TIMEOUT)
+        for line in found.stdout.decode("utf-8", "replace").splitlines():
+            fields = line.split()
+            if fields[:2] == ["ACP", "REG_SZ"] and len(fields) == 3:
+                return fields[2]
+        raise RuntimeError(f"no ACP in the prefix's registry: {found.stdout!r} {found.stderr!r}")
 
     def wait_idle(self, prefix=None):
         subprocess.run(["wineserver", "-w"],
@@ -131,7 +149,11 @@ def wine_environment(env):
             for name, value in env.items()}
 
 
-def wine_prefix(session):
+def wine_prefix(session, locale=None):
     """The session's own Wine prefix, made on first use and closed (wineserver stopped) with the
-    session."""
-    return session.companion("wine", WinePrefix)
+    session: of the Chinese locale unless a test asked for another (WESTERN_LOCALE) before it
+    started a program in the session."""
+    prefix = session.companion("wine", lambda owner: WinePrefix(owner, locale or WINE_LOCALE))
+    if locale and prefix.locale != locale:
+        raise RuntimeError(f"the session's Wine prefix is {prefix.locale}, not {locale}")
+    return prefix
