@@ -44,7 +44,8 @@ function(fokarium_e2e_tests prefix launcher label)
             set_tests_properties(${prefix}.${name} PROPERTIES RESOURCE_LOCK quiet_machine)
         endif()
     endwhile()
-    # 2,000 random events from the fixed seed; the README gives the command for a longer run.
+    # 2,000 random events from the fixed seed, and the first 700 again from it (the same states
+    # must come back); the README gives the command for a longer run.
     set_property(TEST ${prefix}.Monkey APPEND PROPERTY ENVIRONMENT FOKARIUM_MONKEY_EVENTS=2000)
     set_tests_properties(${prefix}.Monkey PROPERTIES TIMEOUT 1800)
 endfunction()

@@ -75,7 +75,7 @@ class WineLauncher(NativeLauncher):
     """The Windows program (fokarium.exe) under Wine, in a Wine prefix of the session's own.
 
     Where it legitimately differs from the Linux build, and why:
-    - The face is the system's default GUI face, SimSun on a Chinese Windows; the test prefix maps
+    - The face is SimSun wherever it is installed, as on every Windows 10 and 11; the test prefix maps
       SimSun to AR PL UMing CN, the Linux build's face, so glyphs and line heights agree. Wine
       draws its 12 px strokes grey (anti-aliased, unhinted) where FreeType's hinted ones are
       black: small texts are told by their ink, not by dark pixels (reading.small_text), and not
