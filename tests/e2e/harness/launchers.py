@@ -154,8 +154,9 @@ class WebLauncher(NativeLauncher):
       action the page offers the window is its close button (window_actions): a page's window
       is neither moved, minimized nor resized.
     - Alt+F4 is the browser's own (it closes the browser's window), never the page's.
-    - No window manager: the tests of its frame and of minimizing (testcase.window_manager_only)
-      are not run; a page's window is never minimized.
+    - No window manager: the tests of its frame, of minimizing and of another window taking the
+      activation (testcase.window_manager_only) are not run; a page's window is never minimized,
+      and the page has no other window.
     - The window's icon is the page's: the tab's and the title bar's icon (icons/, drawn by the
       asset generator as the program's own); Qt shows no window icon in a page (window_icon).
     - No process: the memory figure is the program's heap in use (dlmalloc's count, which the
