@@ -37,7 +37,6 @@ def idle_wakeups_bound(seconds):
     return 2 * seconds + 2 + foreign_wakeups() * seconds
 
 
-
 def wakeups(pid):
     """Each thread's voluntary and involuntary context switches so far, by thread id."""
     counts = {}
