@@ -1,5 +1,6 @@
 """The grid cells as a person sees them: bold digits at every size, the text pointer, a blinking
-caret after a click, a double-click that selects the number, and keys that change no text."""
+caret after a click, a double-click that selects the number, the selection hidden and the cells'
+colours kept while another window is active, and keys that change no text."""
 
 from harness.actions import choose_size, drag, enter, press_batch_button
 from harness.form import (CELL_EDGE, COVER_BLANK_POINT, FIRST_3X3, FONT_PIXELS, HIGHLIGHT,
@@ -8,9 +9,23 @@ from harness.processes import SCREEN_TIMEOUT
 from harness.program import cover_point
 from harness.reading import (Pointer, blinking_caret, focus_blue_pixels, ink_box, ink_mass,
                              normal_weight_text, read_grid, read_text, text_colours)
-from harness.testcase import ProgramTestCase, main
+from harness.testcase import ProgramTestCase, main, window_manager_only
 
 BOLD_AT_LEAST = 1.25  # ink of a bold digit over the same digit at normal weight
+
+
+def other_window(session):
+    """Another program's window, as the test's own X window in the screen's corner, away from the
+    program's; it goes with the session."""
+    from Xlib import X
+    client = session.client
+    window = client.root.create_window(0, 0, 160, 120, 0, X.CopyFromParent, X.InputOutput,
+                                       X.CopyFromParent,
+                                       background_pixel=client.display.screen().white_pixel)
+    window.set_wm_name("another program")
+    window.map()
+    client.display.sync()
+    return window
 
 
 class BoldDigitsTest(ProgramTestCase):
@@ -76,16 +91,46 @@ class CellInputTest(ProgramTestCase):
         self.assertEqual(text_colours(program, 3),
                          [HIGHLIGHT if k == 5 else (0, 0, 0) for k in range(1, 10)])
 
-    def test_a_double_click_selects_the_number(self):
+    def select_a_number(self):
+        """Starts the program, shows the first batch and double-clicks cell 4's "5"; returns the
+        program, the cell's inside and how it looked before."""
         program = self.start()
         enter(program)
         press_batch_button(program, 3)
         inside = cell_rect(3, 4).inset(CELL_EDGE)  # shows "5"
-        self.assertEqual(focus_blue_pixels(program.capture(inside)), 0)
+        unselected = program.capture(inside)
+        self.assertEqual(focus_blue_pixels(unselected), 0)
         x, y = program.rect_on_screen(inside).centre
         program.session.double_click(x, y, interval=0.08)
         self.wait(lambda: focus_blue_pixels(program.capture(inside)) >= 500,
                   SCREEN_TIMEOUT, "the number shown selected")
+        return program, inside, unselected
+
+    def test_a_double_click_selects_the_number(self):
+        self.select_a_number()
+
+    @window_manager_only("another window takes the activation from the window manager; a page "
+                         "has no other window")
+    def test_another_active_window_hides_the_selection_and_keeps_the_cells_colours(self):
+        program, inside, unselected = self.select_a_number()
+        session = program.session
+        other = other_window(session)
+        session.tool("xdotool", "windowactivate", "--sync", other.id, check=True)
+        # Exactly as before the double-click: no selection of any colour (Windows draws an
+        # inactive window's in grey), and neither caret nor other colours.
+        self.wait(lambda: program.capture(inside) == unselected, SCREEN_TIMEOUT,
+                  "the selected cell as it was before, while another window is active")
+        screen = session.screenshot()
+        self.assertEqual(text_colours(program, 3, screen),
+                         [HIGHLIGHT if k == 5 else (0, 0, 0) for k in range(1, 10)],
+                         "the digits' colours")
+        for k in range(1, 10):
+            corner = program.capture(cell_rect(3, k).inset(CELL_EDGE), screen).getpixel((2, 2))
+            self.assertEqual(corner, (255, 255, 255), f"cell {k}'s white")
+
+        session.tool("xdotool", "windowactivate", "--sync", program.window, check=True)
+        self.wait(lambda: focus_blue_pixels(program.capture(inside)) >= 500, SCREEN_TIMEOUT,
+                  "the selection shown again in the active window")
 
     def test_a_drag_from_off_the_text_line_leaves_the_caret_and_selects_nothing(self):
         program = self.start()

@@ -11,10 +11,10 @@ import time
 
 from harness.actions import enter
 from harness.form import COUNTDOWN, ENTER_PICTURE, Rect
-from harness.launchers import window_icon
+from harness.launchers import foreign_wakeups, window_icon
 from harness.processes import SCREEN_TIMEOUT, START_TIMEOUT, wait_for
 from harness.reading import Pointer, is_red, is_white
-from harness.testcase import (ProgramTestCase, linux_only, main,
+from harness.testcase import (ProgramTestCase, main, process_only,
                               window_manager_only)
 
 
@@ -26,9 +26,15 @@ def is_yellow(pixel):
 # How the program keeps still while nothing of it moves on screen: the kernel's count of the times
 # it put one of the program's threads on a core (a thread that waits in a sleep, or for an event,
 # is not counted until it wakes). Only the countdown's timer, ticking once a second on the GUI
-# thread, wakes it then; the animating fingerprint wakes it some twenty times a second.
+# thread, wakes it then, and the platform's own wakeups (Wine's: launchers.foreign_wakeups); the
+# animating fingerprint wakes it some hundred times a second natively.
 IDLE_WINDOW = 3.0  # seconds
-IDLE_WAKEUPS_BOUND = 2 * IDLE_WINDOW + 2
+
+
+def idle_wakeups_bound(seconds):
+    """The most wakeups of a resting program over the seconds: the countdown's ticks twice over,
+    two more, and the platform's own."""
+    return 2 * seconds + 2 + foreign_wakeups() * seconds
 
 
 def wakeups(pid):
@@ -54,14 +60,13 @@ def wakeups_over(pid, seconds):
 
 # A look this short sees the animation's frames by the dozen, the countdown's tick at most once.
 REST_LOOK = 0.25  # seconds
-REST_WAKEUPS = 2
 
 
 def at_rest(pid, looks):
-    """Whether the program's threads stay asleep for a short look, but for a timer tick; each
-    look's count is added to looks."""
+    """Whether the program's threads stay asleep for a short look, but for a timer tick and the
+    platform's own wakeups; each look's count is added to looks."""
     looks.append(wakeups_over(pid, REST_LOOK))
-    return looks[-1] <= REST_WAKEUPS
+    return looks[-1] <= 2 + foreign_wakeups() * REST_LOOK
 
 
 # The fingerprint's cycle: 37 frames (the grey print, 2 held, 26 colouring steps, 8 held) of
@@ -214,8 +219,7 @@ class PicturesTest(ProgramTestCase):
         self.wait(lambda: not is_hand(pointer_at(Rect(40, 300, 10, 10))), START_TIMEOUT,
                   "the default pointer over the rest of the cover")
 
-    @linux_only("the count is of the Linux program's own threads; under Wine, Wine's "
-                "threads are counted with them")
+    @process_only("the count is of the program's process")
     def test_fingerprint_rests_while_it_cannot_be_seen(self):
         """Once the cover has gone, or while the window is minimized, the animation's thread
         sleeps: the program wakes no more than its countdown's timer does. First the same count
@@ -230,11 +234,14 @@ class PicturesTest(ProgramTestCase):
         for name, hide in (("the cover has gone", enter), ("the window is minimized", minimize)):
             with self.subTest(name):
                 program = self.start()
+                bound = idle_wakeups_bound(IDLE_WINDOW)
                 animating = wakeups_over(program.pid, IDLE_WINDOW)
-                self.assertGreater(animating, 2 * IDLE_WAKEUPS_BOUND, "wakeups while animating")
+                self.assertGreater(animating, 2 * bound, "wakeups while animating")
                 hide(program)
-                # A frame under way when the picture went may still end: the count starts once
-                # the program is at rest.
+                # The pointer leaves the window, as a user's goes on elsewhere: Wine looks at a
+                # pointer over its window dozens of times a second. A frame under way when the
+                # picture went may still end: the count starts once the program is at rest.
+                program.session.client.move(0, 0)
                 looks = []
                 try:
                     wait_for(lambda: at_rest(program.pid, looks), SCREEN_TIMEOUT,
@@ -243,7 +250,7 @@ class PicturesTest(ProgramTestCase):
                     self.fail(f"{error}; wakeups in the last looks of {REST_LOOK} s: {looks[-5:]}"
                               f" ({animating} in {IDLE_WINDOW:.0f} s while animating)")
                 hidden = wakeups_over(program.pid, IDLE_WINDOW)
-                self.assertLessEqual(hidden, IDLE_WAKEUPS_BOUND,
+                self.assertLessEqual(hidden, bound,
                                      f"wakeups in {IDLE_WINDOW:.0f} s while {name} "
                                      f"({animating} while animating)")
                 program.stop()

@@ -1,6 +1,7 @@
 // The control layer on the real widgets: property ranges and effects, events, stacking and mouse
 // targeting, focus.
 
+#include "form_face.h"
 #include "grid_sizes.h"
 #include "program_fixture.h"
 #include "ui/controls/fonts.h"
@@ -121,11 +122,14 @@ TEST_F(FormWindowTest, AFontTooHighForTheBoxGrowsItDownwards) {
     EXPECT_EQ(cell->geometry(), form);
     for (auto size = std::rbegin(gridSizes); size != std::rend(gridSizes); ++size) {
         ui::writeProperty(ui::cell(20), Property::FontSize, size->fontPoints);
-        EXPECT_EQ(cell->geometry(), form.adjusted(0, 0, 0, size->lineHeight + 4 - form.height()))
+        EXPECT_EQ(
+            cell->geometry(),
+            form.adjusted(0, 0, 0, formFace.lineHeights.at(size->fontPixels) + 4 - form.height()))
             << size->fontPoints << " points";
     }
     ui::writeProperty(ui::cell(20), Property::FontSize, formSmallCellPoints);
-    EXPECT_EQ(cell->geometry().height(), gridSizes[0].lineHeight + 4) << "no shrinking";
+    EXPECT_EQ(cell->geometry().height(), formFace.lineHeights.at(gridSizes[0].fontPixels) + 4)
+        << "no shrinking";
 }
 
 TEST_F(FormWindowTest, TextWritesRaiseContentChangedOnceAndRoundTripGbk) {

@@ -14,6 +14,14 @@
 
 namespace testing_support {
 
+// Exit code -1 as the parent sees it: Linux keeps the low 8 bits of the status (255); Windows
+// reports all 32 (0xFFFFFFFF).
+#ifdef _WIN32
+inline constexpr int minusOneAsSeen = -1;
+#else
+inline constexpr int minusOneAsSeen = 255;
+#endif
+
 inline void answerErrorBoxWithOk() {
     auto* poll = new QTimer(qApp);
     QObject::connect(poll, &QTimer::timeout, [] {

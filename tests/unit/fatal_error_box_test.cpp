@@ -9,14 +9,6 @@
 
 namespace {
 
-// Exit code -1 as the parent sees it: Linux keeps the low 8 bits of the status (255); Windows
-// reports all 32 (0xFFFFFFFF).
-#ifdef _WIN32
-constexpr int minusOneAsSeen = -1;
-#else
-constexpr int minusOneAsSeen = 255;
-#endif
-
 void countEnd() {
     std::fprintf(stderr, "end routine ran\n");
 }
@@ -32,5 +24,5 @@ TEST(FatalErrorDeathTest, ShowsAnErrorBoxThenExitsWithMinusOne) {
             testing_support::answerErrorBoxWithOk();
             app::fatalError("test fault");
         },
-        testing::ExitedWithCode(minusOneAsSeen), "error box: test fault\n$");
+        testing::ExitedWithCode(testing_support::minusOneAsSeen), "error box: test fault\n$");
 }

@@ -1,6 +1,8 @@
-// Loaded into the real program (LD_PRELOAD) by fatal_error_test_linux.cpp: makes one fault happen
-// where $FOKARIUM_FAULT says, and answers the error box that should follow as a user would, with
-// its one button, after writing what the box shows to standard error:
+// Put into the real program to make one fault happen where $FOKARIUM_FAULT says: loaded into the
+// Linux program (LD_PRELOAD); linked into a Windows build of the program's own sources, where a
+// program is one static file (fault_injected_program_<platform>.cpp). Answers the error box that
+// should follow as a user would, with its one button, after writing what the box shows to
+// standard error:
 //   build-no-memory, build-fails: building the main window runs out of memory, or fails otherwise;
 //   loop-no-memory, loop-fails: the same inside Qt's own dispatch of an event, once the window is
 //   up and the event loop runs (no handler of the program is involved).
@@ -15,9 +17,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
 #include <new>
 #include <stdexcept>
+#ifndef _WIN32
+#include <dlfcn.h>
+#endif
 
 namespace {
 
@@ -96,7 +100,18 @@ void armInApplication() {
 
 } // namespace
 
-// The main window's building sets its icon once; this stands in for Qt's own.
+// The main window's building sets its icon once; this stands in for Qt's own. On Linux it takes
+// the place of Qt's function in the dynamic loader's lookup; on Windows the link puts it in place
+// of every call to Qt's (ld's --wrap, tests/unit/CMakeLists.txt).
+#ifdef _WIN32
+extern "C" void __real__ZN7QWidget13setWindowIconERK5QIcon(QWidget*, const QIcon&);
+extern "C" void __wrap__ZN7QWidget13setWindowIconERK5QIcon(QWidget* widget, const QIcon& icon) {
+    if (faultIs("build-no-memory") || faultIs("build-fails")) {
+        throwFault(faultIs("build-no-memory"));
+    }
+    __real__ZN7QWidget13setWindowIconERK5QIcon(widget, icon);
+}
+#else
 void QWidget::setWindowIcon(const QIcon& icon) {
     if (faultIs("build-no-memory") || faultIs("build-fails")) {
         throwFault(faultIs("build-no-memory"));
@@ -106,3 +121,4 @@ void QWidget::setWindowIcon(const QIcon& icon) {
         reinterpret_cast<Real>(dlsym(RTLD_NEXT, "_ZN7QWidget13setWindowIconERK5QIcon"));
     real(this, icon);
 }
+#endif

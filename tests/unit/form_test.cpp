@@ -2,6 +2,7 @@
 // panel, its text, colours and font read from the widgets and from what they paint, which controls
 // the keyboard reaches, the pointers, and that only the form's events do anything.
 
+#include "form_face.h"
 #include "grid_sizes.h"
 #include "program_fixture.h"
 #include "ui/texts/gbk_text.h"
@@ -66,8 +67,6 @@ std::pair<int, int> inkMargins(const QImage& image, const QColor& blank) {
     }
     return {left, image.width() - 1 - right};
 }
-
-const QString face = "AR PL UMing CN"; // the face every font of the form is drawn in
 
 } // namespace
 
@@ -171,7 +170,7 @@ TEST_F(FormWindowTest, TheCoversLabelsShowTheirTextsInTheirColoursAndFonts) {
         EXPECT_EQ(label->font().pixelSize(), row.pixels);
         EXPECT_EQ(label->font().bold(), row.bold);
         EXPECT_EQ(label->font().italic(), row.italic);
-        EXPECT_EQ(QFontInfo(label->font()).family(), face);
+        EXPECT_EQ(QFontInfo(label->font()).family(), formFace.name);
 
         const QImage painted = paintedAlone(*label);
         EXPECT_GT(pixelsOf(painted, row.colour), 20) << "the text's own colour";
@@ -229,7 +228,7 @@ TEST_F(FormWindowTest, TheAgreementBoxTheSizeListAndTheButton) {
     EXPECT_EQ(button->font().pixelSize(), QApplication::font().pixelSize())
         << "the default GUI font";
     EXPECT_FALSE(button->font().bold());
-    EXPECT_EQ(QFontInfo(button->font()).family(), face);
+    EXPECT_EQ(QFontInfo(button->font()).family(), formFace.name);
 }
 
 TEST_F(FormWindowTest, TheCellsAreEmptyWhiteBoxesWithBoldCentredBlackText) {

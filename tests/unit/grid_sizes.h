@@ -1,7 +1,8 @@
 #pragma once
 // The four grid sizes as a person picks them in the size selector, written down once for every
-// test that needs them: what each size shows, and the line height that the program's face gives
-// its font. The tests compare the program against these values, never against its own tables.
+// test that needs them: what each size shows (the line height that the face gives each size's font
+// is the platform's: form_face.h). The tests compare the program against these values, never
+// against its own tables.
 
 #include <QRect>
 #include <vector>
@@ -14,15 +15,14 @@ struct GridSizeCase {
     int cellSize; // pixels; n * cellSize = 540
     int fontPoints;
     int fontPixels; // the character height at 96 dots per inch: points * 96 / 72, rounded
-    int lineHeight; // of bold AR PL UMing CN at fontPixels, as measured on this face
     std::vector<int> highlighted;
 };
 
 inline const GridSizeCase gridSizes[] = {
-    {0, 3, 180, 120, 160, 169, {5}},
-    {1, 4, 135, 80, 107, 113, {6, 7, 10, 11}},
-    {2, 5, 108, 60, 80, 85, {13}},
-    {3, 6, 90, 45, 60, 64, {15, 16, 21, 22}},
+    {0, 3, 180, 120, 160, {5}},
+    {1, 4, 135, 80, 107, {6, 7, 10, 11}},
+    {2, 5, 108, 60, 80, {13}},
+    {3, 6, 90, 45, 60, {15, 16, 21, 22}},
 };
 
 // The small cells' own font before any size is picked: 9 points, 12 pixels, and a line of 12.

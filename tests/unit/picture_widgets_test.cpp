@@ -9,12 +9,13 @@
 #include "ui/picture_views/embedded_assets.h"
 #include "ui/picture_views/picture_views.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QPainter>
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <gif_lib.h>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,55 @@ QRect inkBounds(const QImage& image) {
         }
     }
     return bounds;
+}
+
+// The canvas of a GIF after each of its frames 0..lastFrame, on white: giflib reads the frames
+// and a plain loop of this test's own draws each over the ones before it, skipping its transparent
+// pixels, as every frame of the enter picture asks (disposal "leave in place", checked). Qt's GIF
+// reader would do as well, but the Windows build of Qt leaves it out; giflib is in both builds.
+std::vector<QImage> referenceCanvases(std::span<const std::uint8_t> bytes, int lastFrame) {
+    struct Source {
+        std::span<const std::uint8_t> bytes;
+        std::size_t at = 0;
+    } source{bytes};
+    const auto read = [](GifFileType* file, GifByteType* out, int wanted) {
+        auto& from = *static_cast<Source*>(file->UserData);
+        const std::size_t count =
+            std::min(static_cast<std::size_t>(wanted), from.bytes.size() - from.at);
+        std::copy_n(from.bytes.begin() + static_cast<std::ptrdiff_t>(from.at), count, out);
+        from.at += count;
+        return static_cast<int>(count);
+    };
+    int error = 0;
+    const std::unique_ptr<GifFileType, void (*)(GifFileType*)> gif(
+        DGifOpen(&source, read, &error), [](GifFileType* file) { DGifCloseFile(file, nullptr); });
+    std::vector<QImage> canvases;
+    if (!gif || DGifSlurp(gif.get()) != GIF_OK || gif->ImageCount <= lastFrame) {
+        ADD_FAILURE() << "giflib cannot read the picture";
+        return canvases;
+    }
+    QImage canvas(gif->SWidth, gif->SHeight, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    for (int frame = 0; frame <= lastFrame; ++frame) {
+        const SavedImage& image = gif->SavedImages[frame];
+        const GifImageDesc& area = image.ImageDesc;
+        const ColorMapObject* palette = area.ColorMap ? area.ColorMap : gif->SColorMap;
+        GraphicsControlBlock control{};
+        DGifSavedExtensionToGCB(gif.get(), frame, &control);
+        EXPECT_LE(control.DisposalMode, DISPOSE_DO_NOT) << "frame " << frame << " is left in place";
+        for (int y = 0; y < area.Height; ++y) {
+            for (int x = 0; x < area.Width; ++x) {
+                const int index = image.RasterBits[y * area.Width + x];
+                if (index != control.TransparentColor) {
+                    const GifColorType colour = palette->Colors[index];
+                    canvas.setPixelColor(area.Left + x, area.Top + y,
+                                         QColor(colour.Red, colour.Green, colour.Blue));
+                }
+            }
+        }
+        canvases.push_back(canvas);
+    }
+    return canvases;
 }
 
 QImage grabOf(ui::ControlId id) {
@@ -152,25 +202,15 @@ TEST_F(ProgramTest, TheEnterPictureFillsItsBoxAndAnimates) {
 
 // The box shows the canvas exactly as Qt's averaging stretches it to 80 x 80, although only the
 // parts that frames change are scaled anew: the grey start (frame 0) and the fully coloured
-// fingerprint (frame 28 onwards) both reach the box. The expected pictures come from Qt's own GIF
-// reader, which composes each frame onto the ones before it, laid onto the box's white.
+// fingerprint (frame 28 onwards) both reach the box. The expected pictures are composed here from
+// giflib's frames (referenceCanvases), laid onto the box's white, and stretched whole.
 TEST_F(ProgramTest, TheEnterPictureShowsTheCanvasExactlyStretched) {
-    const auto gif = ui::enterGifBytes();
-    QByteArray bytes(reinterpret_cast<const char*>(gif.data()), static_cast<qsizetype>(gif.size()));
-    QBuffer buffer(&bytes);
-    QImageReader reader(&buffer, "gif");
-    ASSERT_TRUE(reader.canRead()) << "Qt's GIF reader is missing";
-    ASSERT_EQ(reader.imageCount(), 37);
-    std::vector<QImage> stretched; // frame by frame: the reader composes them in order only
-    for (int frame = 0; frame <= 28; ++frame) {
-        const QImage composed = reader.read();
-        ASSERT_EQ(composed.size(), QSize(400, 400)) << frame << ": " << reader.errorString();
-        QImage onWhite(composed.size(), QImage::Format_RGB32);
-        onWhite.fill(Qt::white);
-        QPainter(&onWhite).drawImage(0, 0, composed);
-        stretched.push_back(
-            onWhite.scaled(80, 80, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    std::vector<QImage> stretched;
+    for (const QImage& canvas : referenceCanvases(ui::enterGifBytes(), 28)) {
+        ASSERT_EQ(canvas.size(), QSize(400, 400));
+        stretched.push_back(canvas.scaled(80, 80, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     }
+    ASSERT_EQ(stretched.size(), 29u);
     const QImage& grey = stretched.front();
     const QImage& coloured = stretched.back();
     ASSERT_NE(grey, coloured);

@@ -22,6 +22,10 @@ class NativeLauncher:
     scale_factors = (2,)  # the scale factors that the scaled-screen tests try
     alt_f4_closes = True  # whether Alt+F4 reaches the program as its window's close
     window_manager = True  # whether a window manager frames the window (openbox)
+    process = True  # whether the program is a process of this machine (its /proc tells of it)
+    # How often a second the program's process wakes of the platform's own accord while the
+    # program itself sleeps: never natively.
+    foreign_wakeups = 0
     size_list_below = True  # whether the size selector's list opens below it (else above)
     pings_after_input = 2  # answered pings that show the program has handled the input sent
     cover_events = 40  # the monkey's events to each program while its cover is up
@@ -92,6 +96,11 @@ class WineLauncher(NativeLauncher):
     - Stacking is openbox's: a click on the window that the question disables raises that window
       over the question under Wine, never on Windows (restack_question).
     - No display to miss: a Windows desktop is always there (the display check is Linux's alone).
+    - Wine wakes the program's process of its own accord where a Linux program sleeps: its
+      threads wake a dozen times a second (18 at most, measured, while the program slept with the
+      pointer away from its window; some 45 times more while the pointer lies over the window). A
+      resting program may wake 30 times a second more (foreign_wakeups); the animating
+      fingerprint wakes it some 450 times a second there.
     """
 
     name = "wine"
@@ -99,6 +108,7 @@ class WineLauncher(NativeLauncher):
     small_text_legible = False
     grey_small_text = True
     scale_factors = (1.25, 1.5)
+    foreign_wakeups = 30
 
     def command(self, session, binary, env):
         # Windows scales by the screen's resolution (the prefix's), not by Qt's variable.
@@ -144,8 +154,9 @@ class WebLauncher(NativeLauncher):
       action the page offers the window is its close button (window_actions): a page's window
       is neither moved, minimized nor resized.
     - Alt+F4 is the browser's own (it closes the browser's window), never the page's.
-    - No window manager: the tests of its frame and of minimizing (testcase.window_manager_only)
-      are not run; a page's window is never minimized.
+    - No window manager: the tests of its frame, of minimizing and of another window taking the
+      activation (testcase.window_manager_only) are not run; a page's window is never minimized,
+      and the page has no other window.
     - The window's icon is the page's: the tab's and the title bar's icon (icons/, drawn by the
       asset generator as the program's own); Qt shows no window icon in a page (window_icon).
     - No process: the memory figure is the program's heap in use (dlmalloc's count, which the
@@ -153,7 +164,7 @@ class WebLauncher(NativeLauncher):
       WebAssembly memory only grows, a fifth at a time, and would hide a leak of a few kB. The
       keys go to the program's active window while its canvas has the page's focus (the input
       focus, WebClient.focus). The count of a process's wakeups (/proc) has no counterpart: the
-      rest of a hidden fingerprint is tested on Linux only (linux_only).
+      rest of a hidden fingerprint is not tested in a page (process, testcase.process_only).
     - Input reaches the page with no window manager or server between: the protocol's input
       command returns once the page has taken the event, so one answer of the page (two frames
       drawn) shows it handled (pings_after_input; X needs two, the first may overtake the
@@ -177,6 +188,7 @@ class WebLauncher(NativeLauncher):
     small_text_legible = False
     alt_f4_closes = False
     window_manager = False
+    process = False
     size_list_below = False
     allowed_actions = ("_NET_WM_ACTION_CLOSE",)
     refused_actions = ()  # the page has no control that would offer another
@@ -267,6 +279,11 @@ def window_actions(session, window):
 def window_icon(session, window):
     """(width, height, ARGB pixels) of the window's 32 x 32 icon, or None while it has none."""
     return _current.window_icon(session, window)
+
+
+def foreign_wakeups():
+    """How often a second the program's process may wake while the program sleeps."""
+    return _current.foreign_wakeups
 
 
 def pings_after_input():

@@ -69,6 +69,15 @@ def window_manager_only(reason):
     return mark
 
 
+def process_only(reason):
+    """Marks a test that looks into the program's process (/proc); in a page, which is no process
+    of its own (launchers.WebLauncher), it is not run."""
+    def mark(test):
+        test.process_only = reason
+        return test
+    return mark
+
+
 def _test_classes(module):
     return [value for value in vars(module).values()
             if isinstance(value, type) and issubclass(value, unittest.TestCase)]
@@ -101,6 +110,8 @@ def main():
         _drop_tests(sys.modules["__main__"], "linux_only")
     if not current_launcher().window_manager:
         _drop_tests(sys.modules["__main__"], "window_manager_only")
+    if not current_launcher().process:
+        _drop_tests(sys.modules["__main__"], "process_only")
     if len(sys.argv) > 1 and os.path.isfile(sys.argv[1]):
         ProgramTestCase.binary = os.path.abspath(sys.argv.pop(1))
     else:

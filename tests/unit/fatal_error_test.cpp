@@ -1,8 +1,9 @@
-// Faults that end the program as a fatal error (exit code -1, status 255, after the error box:
+// Faults that end the program as a fatal error (exit code -1 after the error box:
 // fatal_error_box_test.cpp): a handler's, and, in the real program with a fault injected
-// (fault_injection.cpp), those where no handler is involved.
+// (fault_injection.cpp, fault_injected_program.h), those where no handler is involved.
 
 #include "error_box_answer.h"
+#include "fault_injected_program.h"
 #include "program_fixture.h"
 
 #include <QAbstractButton>
@@ -35,7 +36,7 @@ TEST(FatalErrorDeathTest, AHandlerAddressingNoControlIsFatal) {
             shell.runLoop();
             std::_Exit(0); // not reached when the fault is fatal
         },
-        testing::ExitedWithCode(255), "error box: .*no control with identifier");
+        testing::ExitedWithCode(minusOneAsSeen), "error box: .*no control with identifier");
 }
 
 namespace {
@@ -58,20 +59,14 @@ const InjectedFault injectedFaults[] = {
 TEST(FatalErrorTest, AFaultOutsideTheHandlersShowsTheErrorBoxThenExitsWithMinusOne) {
     for (const InjectedFault& fault : injectedFaults) {
         SCOPED_TRACE(fault.name);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        environment.insert("LD_PRELOAD", FOKARIUM_FAULT_INJECTION);
-        environment.insert("FOKARIUM_FAULT", fault.name);
-        // A sanitizer build's runtime need not come first: the injection is loaded before it.
-        environment.insert("ASAN_OPTIONS",
-                           environment.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
         QProcess program;
-        program.setProcessEnvironment(environment);
-        program.start(FOKARIUM_PROGRAM, {});
+        startWithFault(program, fault.name);
         ASSERT_TRUE(program.waitForFinished(60000)) << "the program did not end";
-        const QString errors = QString::fromUtf8(program.readAllStandardError());
+        // Windows' C library ends a text stream's lines with CR LF.
+        const QString errors =
+            QString::fromUtf8(program.readAllStandardError()).replace("\r\n", "\n");
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << errors.toStdString();
-        EXPECT_EQ(program.exitCode(), 255) << errors.toStdString();
+        EXPECT_EQ(program.exitCode(), minusOneAsSeen) << errors.toStdString();
         const QString box = QString("error box: caption '错误', icon %1, 1 button(s), text '%2'\n")
                                 .arg(static_cast<int>(QMessageBox::Critical))
                                 .arg(QString::fromUtf8(fault.boxText));
