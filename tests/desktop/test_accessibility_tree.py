@@ -8,17 +8,10 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from harness.accessible import descendants  # noqa: E402
 from harness.processes import START_TIMEOUT, wait_for  # noqa: E402
 from harness.testcase import ProgramTestCase, main  # noqa: E402
 from harness.xsession import XSession  # noqa: E402
-
-
-def descendants(node):
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is not None:
-            yield child
-            yield from descendants(child)
 
 
 def showing(node):
