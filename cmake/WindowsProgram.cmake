@@ -18,7 +18,7 @@ add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--gc-sections
 #   space (ASLR with high entropy) and keep its data from being executed (DEP), and the base
 #   relocations without which Windows cannot move it. Binutils sets these by default since 2.36;
 #   they are asked for here so that no linker's default decides.
-# Qt, libpng and giflib (tools/cross/build-deps.sh) are built without the first two.
+# Qt, libpng, giflib and zlib are built with the first two as well (tools/cross/build-deps.sh).
 add_compile_options($<$<COMPILE_LANGUAGE:C,CXX>:-fstack-protector-strong>
     $<$<AND:$<COMPILE_LANGUAGE:C,CXX>,$<CONFIG:Release,RelWithDebInfo,MinSizeRel>>:-D_FORTIFY_SOURCE=2>)
 add_link_options(-fstack-protector-strong

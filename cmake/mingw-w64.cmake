@@ -12,13 +12,13 @@ set(CMAKE_RC_COMPILER ${FOKARIUM_MINGW_TRIPLE}-windres)
 set(CMAKE_AR /usr/bin/${FOKARIUM_MINGW_TRIPLE}-gcc-ar-posix CACHE FILEPATH "")
 set(CMAKE_RANLIB /usr/bin/${FOKARIUM_MINGW_TRIPLE}-gcc-ranlib-posix CACHE FILEPATH "")
 
-set(FOKARIUM_WINDOWS_DEPS "" CACHE PATH "Prefix of the cross-built Qt, libpng and giflib")
+set(FOKARIUM_WINDOWS_DEPS "" CACHE PATH "Prefix of the cross-built Qt, libpng, giflib and zlib")
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES FOKARIUM_WINDOWS_DEPS)
-set(CMAKE_FIND_ROOT_PATH /usr/${FOKARIUM_MINGW_TRIPLE} ${FOKARIUM_WINDOWS_DEPS})
+set(CMAKE_FIND_ROOT_PATH ${FOKARIUM_WINDOWS_DEPS} /usr/${FOKARIUM_MINGW_TRIPLE})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Debian's mingw zlib ships libz.dll.a too; the program must not need zlib1.dll.
+# The program must not need zlib1.dll, should a mingw zlib with its libz.dll.a be installed too.
 set(ZLIB_USE_STATIC_LIBS ON)

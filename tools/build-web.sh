@@ -17,7 +17,9 @@ werror=OFF
 if [ "${CI:-}" = true ]; then
     werror=ON
 fi
-"$prefix/bin/qt-cmake" -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+source tools/cross/fresh-option.sh
+fresh=$(fresh_option build/web CMAKE_FIND_ROOT_PATH "$prefix")
+"$prefix/bin/qt-cmake" $fresh -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DCMAKE_FIND_ROOT_PATH="$prefix" -DFOKARIUM_WERROR=$werror
 cmake --build build/web -j"$(nproc)"
 echo "The web version is in build/web/site; bash tools/serve-web.sh serves it."

@@ -12,7 +12,7 @@ build_packages=(
     fonts-arphic-uming
 )
 windows_packages=(
-    g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev ninja-build dpkg-dev perl
+    g++-mingw-w64-x86-64-posix mingw-w64-tools ninja-build dpkg-dev perl
     wine wine64 fonts-wine nsis locales-all python3-pefile
 )
 web_packages=(

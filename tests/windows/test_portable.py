@@ -1,6 +1,7 @@
 """The portable download and the sums beside it, as a user gets them: the zip holds one folder
 with the program and every licence text, nothing else; the program in it is the one built; the
-sums file checks both downloads with `sha256sum -c`; unpacked into a folder with a Chinese name
+sums file checks both downloads with `sha256sum -c`; its source notice names the exact Debian
+source revisions the libraries were built from; unpacked into a folder with a Chinese name
 under Wine, the program starts, shows its cover and ends with 0 on Esc.
 
 Usage: test_portable.py BUILD_DIR VERSION
@@ -21,6 +22,8 @@ from harness.wine import wine_prefix  # noqa: E402
 from licences import LICENCES  # noqa: E402
 
 BUILD_DIR = VERSION = None
+SOURCE_REVISIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools",
+                                "cross", "source-revisions")
 
 
 class Portable(ProgramTestCase):
@@ -36,6 +39,12 @@ class Portable(ProgramTestCase):
                 self.assertEqual(archive.read("Fokarium/fokarium.exe"), built.read())
             source = archive.read("Fokarium/licenses/SOURCE.txt").decode("utf-8")
             self.assertIn(f"Fokarium {VERSION} for Windows", source)
+            # Every library's exact Debian source revision, as pinned for the build.
+            with open(SOURCE_REVISIONS, encoding="utf-8") as stream:
+                pinned = [line.strip() for line in stream if not line.startswith("#")]
+            self.assertEqual(len(pinned), 4)
+            for revision in pinned:
+                self.assertIn(f"\n- {revision}\n", source)
 
     def test_the_sums_check_both_downloads(self):
         sums = f"fokarium-{VERSION}-SHA256SUMS.txt"

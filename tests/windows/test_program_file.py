@@ -1,11 +1,12 @@
 """The Windows program file as a user receives it: one file that runs on a clean Windows with
 nothing installed (it imports only DLLs that Windows itself has), a GUI program for x86-64 of at
 most 15 MB, with the number-grid icon as its own icon, its version resource, its manifest, and no
-time stamps, so that the same commit gives the same bytes. It is hardened: loaded at a random
-address (high-entropy ASLR, with the relocations that needs), its data not executable (DEP), and
-its functions' stacks guarded.
+time stamps, so that the same commit gives the same bytes, and no folder of the machine that
+built it. It is hardened: loaded at a random address (high-entropy ASLR, with the relocations that
+needs), its data not executable (DEP), its functions' stacks guarded and its libc calls checked,
+Qt's and the libraries' as well as its own.
 
-Usage: test_program_file.py fokarium.exe icon.ico
+Usage: test_program_file.py fokarium.exe icon.ico LIBRARIES_PREFIX SOURCE_DIR BUILD_DIR
 """
 
 import os
@@ -18,7 +19,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from harness.processes import missing  # noqa: E402
 from licences import COPYRIGHT  # noqa: E402
 
-PROGRAM = ICON_FILE = None
+PROGRAM = ICON_FILE = LIBRARIES = SOURCE_DIR = BUILD_DIR = None
 MAX_SIZE = 15_000_000  # bytes: at most 15 MB
 RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
 
@@ -39,8 +40,10 @@ HIGH_ENTROPY_VA, DYNAMIC_BASE, NX_COMPAT = 0x0020, 0x0040, 0x0100
 IMAGE_FILE_RELOCS_STRIPPED = 0x0001  # the file header's Characteristics
 BASE_RELOCATION_DIRECTORY = 5
 IMAGE_REL_BASED_DIR64 = 10
-# What libssp, the stack protector's runtime, prints when a guard finds its stack overwritten.
+# What libssp prints when a stack protector's guard finds its stack overwritten, and when a
+# fortified libc call (__memcpy_chk and the like) finds that it would overrun its buffer.
 STACK_SMASHING_MESSAGE = b"*** stack smashing detected ***"
+BUFFER_OVERFLOW_MESSAGE = b"*** buffer overflow detected ***"
 
 
 def pe():
@@ -96,11 +99,11 @@ def rva_of(data, offset):
     raise AssertionError(f"file offset {offset:#x} lies in no section")
 
 
-def calls_to_stack_smashing_report(data):
-    """How many call instructions of the code go to libssp's __stack_chk_fail, the function that
-    hands its message to the report: it is found as the 16-byte aligned function whose code loads
-    the message's address (lea message(%rip), a register)."""
-    message = data.find(STACK_SMASHING_MESSAGE)
+def calls_to_report(data, text):
+    """How many call instructions of the code go to the libssp function that hands the message
+    `text` to its report (__stack_chk_fail, __chk_fail): it is found as the 16-byte aligned
+    function whose code loads the message's address (lea message(%rip), a register)."""
+    message = data.find(text)
     if message < 0:
         return 0
     message = rva_of(data, message)
@@ -190,17 +193,36 @@ class ProgramFile(unittest.TestCase):
         dir64 = sum(kind == IMAGE_REL_BASED_DIR64 for _, entries in blocks for kind, _ in entries)
         self.assertGreater(dir64, 1000)
 
-    def test_guards_its_stacks(self):
-        # The program's own code is built with the stack protector: its guarded functions end with
-        # a check that calls libssp's __stack_chk_fail, which the link then brings in with its
-        # message. The guard's value comes from CryptGenRandom.
-        # 171 calls when this was written, the same count as
-        # objdump -d fokarium.exe | grep -c "call   <its address>".
-        self.assertGreater(calls_to_stack_smashing_report(self.data), 100)
+    def test_guards_its_stacks_and_qts(self):
+        # Code built with the stack protector ends its guarded functions with a check that calls
+        # libssp's __stack_chk_fail, which the link then brings in with its message. The guard's
+        # value comes from CryptGenRandom. The program's own code makes 171 such calls; with Qt,
+        # libpng, giflib and zlib built the same way, 14,672 when this was written (the same
+        # count as objdump -d fokarium.exe | grep -c "call   <its address>"): more than
+        # ten thousand only when the libraries' functions are guarded too.
+        self.assertGreater(calls_to_report(self.data, STACK_SMASHING_MESSAGE), 10_000)
         advapi32 = [entry for entry in self.image.DIRECTORY_ENTRY_IMPORT
                     if entry.dll.decode().lower() == "advapi32.dll"]
         names = {function.name for entry in advapi32 for function in entry.imports}
         self.assertIn(b"CryptGenRandom", names)
+
+    def test_checks_the_libc_calls_of_its_libraries(self):
+        # Code built with _FORTIFY_SOURCE calls libssp's __memcpy_chk and the like where it knows
+        # a buffer's size; they report through __chk_fail. The program's own code makes no such
+        # call, so they are in the file only when Qt and libpng are fortified.
+        self.assertGreater(calls_to_report(self.data, BUFFER_OVERFLOW_MESSAGE), 0)
+
+    def test_names_no_folder_of_the_machine_that_built_it(self):
+        # Neither the builder's home, nor the cache of the libraries, nor the source or build
+        # folders, in the bytes or in the UTF-16 that Qt keeps some texts in: the file would
+        # depend on who built it where, and would tell it.
+        folders = {os.path.expanduser("~"), LIBRARIES, os.path.dirname(LIBRARIES), SOURCE_DIR,
+                   BUILD_DIR}
+        for folder in sorted(folders):
+            for encoding in ("utf-8", "utf-16-le"):
+                with self.subTest(folder=folder, encoding=encoding):
+                    at = self.data.find(folder.encode(encoding))
+                    self.assertEqual(at, -1, f"{self.data[at:at + 160]!r}")
 
     def test_has_no_time_stamps(self):
         self.assertEqual(self.image.FILE_HEADER.TimeDateStamp, 0)
@@ -250,6 +272,6 @@ class ProgramFile(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM, ICON_FILE = sys.argv.pop(1), sys.argv.pop(1)
+    PROGRAM, ICON_FILE, LIBRARIES, SOURCE_DIR, BUILD_DIR = (sys.argv.pop(1) for _ in range(5))
     result = unittest.main(verbosity=2, exit=False).result
     sys.exit(0 if result.wasSuccessful() else 1)
