@@ -218,7 +218,7 @@ class ProgramFile(unittest.TestCase):
         # depend on who built it where, and would tell it.
         folders = {os.path.expanduser("~"), LIBRARIES, os.path.dirname(LIBRARIES), SOURCE_DIR,
                    BUILD_DIR}
-        for folder in sorted(folders):
+        for folder in sorted(folder for folder in folders if folder != "/"):
             for encoding in ("utf-8", "utf-16-le"):
                 with self.subTest(folder=folder, encoding=encoding):
                     at = self.data.find(folder.encode(encoding))
