@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Windows program and its installer on Debian, with mingw-w64: installs what is missing,
-# builds Qt, libpng and giflib for Windows once per machine (tools/cross/build-deps.sh, cached in
-# ~/.cache/fokarium), then build/windows/app/fokarium.exe and build/windows/fokarium-<version>-setup.exe.
+# builds Qt, libpng, giflib and zlib for Windows once per machine (tools/cross/build-deps.sh, cached
+# in ~/.cache/fokarium), then build/windows/app/fokarium.exe and
+# build/windows/fokarium-<version>-setup.exe.
 # Usage: tools/build-windows.sh [target...]   (every target when none is named)
 set -euo pipefail
 cd "$(dirname "$0")/.."
